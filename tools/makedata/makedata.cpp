@@ -1,0 +1,2 @@
+// Placeholder until the datafile builder lands: writes nothing.
+int main() { return 0; }
