@@ -1,5 +1,63 @@
-// Start-up, the main loop and quitting.
+// Start-up, the main loop and quitting, and the globals they own: the player,
+// whether the game is playing, and the main loop's own state (slow motion,
+// autorun, quick-ETU bindings, the search offsets).
 #pragma once
 
-// Starts the game and runs it; returns only through exit().
+#include <atomic>
+
+class ACTOR;
+
+// The player's actor (owning): made at start-up, replaced by the title screen.
+extern ACTOR* player;
+
+// The main loop and the help loop run while these are set; the display-switch
+// callback clears them from the library's own thread, hence atomic.
+extern std::atomic<bool> game_playing;
+extern std::atomic<bool> in_help;
+
+extern bool slow_motion;
+extern int autorun_mode;          // 0 none, 1 up, 2 down, 3 left, 4 right
+extern bool autorun_tap;          // an arrow is held since its first press
+extern int autorun_timer[4];      // double-tap windows in frames: up, down, left, right
+
+const int no_shortcut = -1;
+extern int quick_etu[11];         // inventory slot bound to F2 ... F12, or no_shortcut
+
+extern int begin_age_ticks;       // the player's age when play time was last accounted
+extern int player_devices_active; // active devices ('-') the player wears
+extern int offset[24];            // search offsets -1, 1, -2, 2, ..., -12, 12
+
+// What one pass calls out to. The rules behind them land with movement, ETUs
+// and the help screens; tests replace them to watch the loop.
+extern int (*loop_walk)(ACTOR* actor, int dx, int dy);      // -1 when blocked
+extern void (*loop_use_etu)(ACTOR* actor, int slot);
+extern void (*loop_respawn)(ACTOR* actor);                  // the forced move home
+extern void (*loop_help)();
+
+// Starts the game and runs it; ends the process through exit().
 int run_game();
+
+// Start-up's last steps before the loop: the labels, the target, the locator,
+// the device count, the session count. Leaves game_playing set.
+void begin_play();
+
+// One pass of the main loop up to (not including) the wait for the next frame.
+// Returns the frame count the pass began at.
+unsigned int main_loop_pass();
+
+// The main loop's own keys, in pass order (each is part of main_loop_pass).
+void handle_death();
+void handle_slow_motion();
+void handle_walking();
+void handle_quick_etus();
+void handle_targeting_and_help();
+
+// Waits until the frame counter differs from `count`.
+void throttle(unsigned int count);
+
+// Saves the zone and the slot and ends the process with code 0.
+[[noreturn]] void Quit();
+
+// The display-switch callback: before play ends the process at once, during
+// play stops the loops so that Quit saves.
+void force_quit();

@@ -20,6 +20,8 @@ SAMPLE* snd_step = nullptr;
 SAMPLE* snd_succeed = nullptr;
 BITMAP* buffer = nullptr;
 
+int text_background = -1;
+
 int C_Red, C_Dark_Red, C_Blue, C_Dark_Blue, C_Night, C_Green, C_Dark_Green;
 int C_Mask, C_Grey, C_Light_Grey, C_Dark_Grey, C_Darker_Grey, C_Darkest_Grey, C_Yellow;
 

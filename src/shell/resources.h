@@ -52,6 +52,10 @@ const int DRAW_X = 640;
 const int MIRROR_X = 1280;
 const int MAP_CACHE_X = 1920;
 
+// Background of text output: -1 transparent (start-up and the front-end
+// screens), 0 black once play begins.
+extern int text_background;
+
 extern int C_Red, C_Dark_Red, C_Blue, C_Dark_Blue, C_Night, C_Green, C_Dark_Green;
 extern int C_Mask, C_Grey, C_Light_Grey, C_Dark_Grey, C_Darker_Grey, C_Darkest_Grey, C_Yellow;
 

@@ -1,0 +1,232 @@
+// Actors (every person and creature, the player too) and the quest each one
+// carries: their fields and constructor, the inventory plan, and the one rule
+// for an actor's effective values and its maximum health.
+// Ownership follows model/thing.h: an actor owns the items in its 40 slots;
+// its quest owns its `reward` and the item its `target` names.
+#pragma once
+
+#include <string>
+
+#include "model/item.h"
+#include "model/thing.h"
+
+class ZONE;
+
+const int model_human1 = 128;
+const int goal_dead = -2;      // `goal_x` of a dead actor
+const int quest_id_none = -1;  // `quest_id` of an actor that is no quest's target
+
+// Attitude towards the player on the faction-rating scale, or a group code.
+const int attitude_reset = 0;
+const int attitude_neutral = 15;
+const int attitude_engaged = -15;
+const int attitude_furious = -20;
+const int attitude_attacked = -30;
+const int attitude_talk_target = 70;
+inline int attitude_group_follow(int slot) { return slot + 110; }
+inline int attitude_group_stand(int slot) { return slot + 210; }
+
+// Inventory slots.
+const int inventory_slots = 40;
+const int inv_backpack = 0;      // 0..17 carried items
+const int inv_backpack_count = 18;
+const int inv_quest_item = 14;   // the quest item a quest person carries
+const int inv_leader_item = 15;  // a leader's asteroid porter or peace crystal
+const int inv_effects = 18;      // 18..35 applied effects
+const int inv_effects_count = 18;
+const int inv_poison = 36;       // the poison record made by damage
+const int inv_unused = 37;       // 37..39 never filled
+
+// Worn flags: [0],[1] hands, [2],[3] feet, [4] legs, [5] body, [6] head, [7] weapon.
+const int worn_slots = 8;
+
+// `quest.kind`.
+const int quest_none = 0;
+const int quest_destroy = 1;
+const int quest_return = 2;
+const int quest_talk = 3;
+
+class QUEST {
+ public:
+  int kind = quest_none;
+  int variant = 0;            // text variant 0..2; 3 = goal achieved
+  ITEM* reward = nullptr;     // owning
+  int zone_x = -1;
+  int zone_y = -1;
+  int zone_z = -1;
+  int return_zone_x = -1;
+  int return_zone_y = -1;
+  int return_zone_z = -1;
+  int detection_limit = -1;   // -1 unlimited
+  int kill_limit = -1;        // -1 unlimited
+  THING target;               // the quest owns the item this names
+  int goals_left = 0;
+  bool stolen = false;
+  bool placed = false;
+  int id = -1;
+  bool alien = false;
+  std::string target_name = "DEFAULT";
+
+  QUEST() = default;
+  QUEST(const QUEST&) = delete;
+  QUEST& operator=(const QUEST&) = delete;
+  ~QUEST();  // releases the reward and the target item
+};
+
+class ACTOR {
+ public:
+  int visibility = 0;
+  std::string name = "DEFAULT";
+  int model = model_human1;
+  int color = 0xffff;
+  float hp = 1.0f;
+  float hp_recovery = 0.0f;
+  float walking_delay = 20.0f;
+  float walk_timer = 0.0f;
+  float attack_delay = 120.0f;
+  float attack_timer = 0.0f;
+  float attack_range = 1.0f;
+  float eyesight = 14.0f;
+  float damage = 0.0f;
+  float fire_damage = 0.0f;
+  float cold_damage = 0.0f;
+  float poison_damage = 0.0f;
+  float electrical_damage = 0.0f;
+  float ac = 1.0f;
+  float fire_resistance = 1.0f;
+  float cold_resistance = 1.0f;
+  float poison_resistance = 1.0f;
+  float electrical_resistance = 1.0f;
+  float computer_engineering = 0.0f;
+  float computer_programming = 0.0f;
+  float computer_hacking = 0.0f;
+  float etu_operation = 5.0f;
+  float mining = 0.0f;
+  float hiding = 1.0f;
+  float construction = 0.0f;
+  float sneaking = 1.0f;
+  float stealing = 0.0f;
+  float lockpicking = 0.0f;
+  float swimming = 1.0f;
+  float night_vision = 1.0f;
+  float strength = 1.0f;
+  float dexterity = 1.0f;
+  float intelligence = 1.0f;
+  float stamina = 1.0f;
+  int age_ticks = 0;
+  int play_ticks = 0;
+  int level = 1;
+  int quest_id = quest_id_none;
+  QUEST quest;
+  float credits_earned = 0.0f;
+  float credits_spent = 0.0f;
+  int kills = 0;
+  int annoys = 0;
+  int grouped = 0;
+  int explored = 0;
+  int etus_used = 0;
+  int etus_recharged = 0;
+  int programs = 0;
+  int failed_programs = 0;
+  int hacks = 0;
+  int failed_hacks = 0;
+  int assembles = 0;
+  int failed_assembles = 0;
+  int steals = 0;
+  int failed_steals = 0;
+  int picks = 0;
+  int failed_picks = 0;
+  int mines = 0;
+  int failed_mines = 0;
+  int builds = 0;
+  int failed_builds = 0;
+  int sessions = 0;
+  int deaths = 0;
+  int quests = 0;
+  int failed_quests = 0;
+  int attitude = attitude_reset;
+  ITEM* inventory[inventory_slots] = {};  // owning
+  bool worn[worn_slots] = {};
+  ZONE* zone = nullptr;                   // not owning
+  int x = 0;
+  int y = 0;
+  THING target;                           // not owning
+  float credits = 0.0f;
+  int dir_x = 0;
+  int dir_y = 0;
+  int goal_x = 0;
+  int goal_y = 0;
+  int target_dir_x = 0;
+  int target_dir_y = 0;
+  int blocked_count = 0;
+  bool attacking = false;
+  int home_zone_x = -1;  // -1: not a group member
+  int home_zone_y = -1;
+  int home_zone_z = -1;
+  int detections = 0;
+
+  ACTOR() = default;
+  ACTOR(const ACTOR&) = delete;
+  ACTOR& operator=(const ACTOR&) = delete;
+  ~ACTOR();  // releases the items in its slots (its quest releases its own)
+
+  // Perception (model/perception.cpp).
+  int eff_eyesight();
+  int see_thing(THING* thing);
+  int see_actor(ACTOR* other);
+  bool check_faction();
+};
+
+// The stats, skills, damages and resistances an actor and its items share by name.
+enum ActorStat {
+  stat_hp_recovery,
+  stat_attack_range,
+  stat_eyesight,
+  stat_damage,
+  stat_fire_damage,
+  stat_cold_damage,
+  stat_poison_damage,
+  stat_electrical_damage,
+  stat_ac,
+  stat_fire_resistance,
+  stat_cold_resistance,
+  stat_poison_resistance,
+  stat_electrical_resistance,
+  stat_computer_engineering,
+  stat_computer_programming,
+  stat_computer_hacking,
+  stat_etu_operation,
+  stat_mining,
+  stat_hiding,
+  stat_construction,
+  stat_sneaking,
+  stat_stealing,
+  stat_lockpicking,
+  stat_swimming,
+  stat_night_vision,
+  stat_strength,
+  stat_dexterity,
+  stat_intelligence,
+  stat_stamina,
+  stat_count
+};
+
+// The sum of one item bonus over every active item in the 40 slots, slot 0
+// to 39. For the bonuses without an actor field (`hp`, `movement`,
+// `attack_speed`) and for eyesight, which adds them after its own scaling.
+float active_bonus(const ACTOR* actor, float ITEM::*bonus);
+
+// The actor's own field plus the active items' field of the same name, with
+// no floor.
+float eff_unfloored(const ACTOR* actor, ActorStat stat);
+
+// The effective value with the floor of its use: 1 for the stats, `ac`, the
+// resistances, `attack_range`, and `hiding`/`sneaking` as hiding strength; 0
+// for the damages and every other skill; none for `hp_recovery` and eyesight.
+float eff_value(const ACTOR* actor, ActorStat stat);
+
+// The attack delay less the active items' `attack_speed`, at least 40.
+float eff_attack_delay(const ACTOR* actor);
+
+// max(1, max(1, effective stamina) x 4.2857 + the active items' `hp`).
+float max_health(const ACTOR* actor);

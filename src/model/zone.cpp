@@ -1,0 +1,45 @@
+#include "model/zone.h"
+
+#include "model/actor.h"
+#include "model/item.h"
+
+ZONE::ZONE() {
+  for (int x = 0; x < zone_width; x++)
+    for (int y = 0; y < zone_height; y++) {
+      pos[x][y].x = x;
+      pos[x][y].y = y;
+    }
+}
+
+ZONE::~ZONE() {
+  for (auto& column : pos)
+    for (POSITION& cell : column)
+      for (THING& t : cell.things) {
+        delete t.actor;
+        delete t.item;
+        t.set_nothing();
+      }
+}
+
+void ZONE::reset() {
+  level = 1;
+  has_cave = false;
+  faction_rating = 0;
+  zone_type = zone_normal;
+  max_population = 60;
+  flora = flora_sparse;
+  biome = biome_water;
+  has_pool = false;
+  has_road = false;
+  last_visit = never_visited;
+  for (auto& column : pos)
+    for (POSITION& cell : column) {
+      // The cell owns what lies on it; clearing it only lets go, so the
+      // ground items are released here before the handles are emptied.
+      for (THING& t : cell.things) {
+        delete t.item;
+        t.item = nullptr;
+      }
+      cell.clear_pos();
+    }
+}

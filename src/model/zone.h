@@ -1,0 +1,75 @@
+// One zone: its header and its 80 by 50 cells; resetting the live zone in
+// place for the next one, and the teardown that releases what its cells own.
+#pragma once
+
+#include "model/position.h"
+
+struct BITMAP;
+class ACTOR;
+
+const int zone_width = 80;
+const int zone_height = 50;
+
+const int zone_normal = 0;
+const int zone_town = -1;
+const int zone_ruins = -2;
+
+const int flora_sparse = 0;
+const int flora_underground = 4;
+
+const int biome_water = 0;
+const int biome_lava = 1;
+const int biome_ice = 2;
+const int biome_poison = 3;
+const int biome_oil = 4;
+
+const float never_visited = -2000.0f;  // `last_visit` of a zone never left or saved
+
+// Several MB: always made on the heap (`new ZONE`), never copied or moved.
+class ZONE {
+ public:
+  int level = 1;
+  int faction_rating = 0;
+  int zone_type = zone_normal;
+  int max_population = 60;
+  int population = 0;
+  bool has_cave = false;
+  int flora = flora_sparse;
+  int biome = biome_water;
+  int ground_colors[3] = {0, 0, 0};
+  int rock_colors[3] = {0, 0, 0};
+  int tree_colors[3] = {0, 0, 0};
+  int liquid_color = 0;
+  int statue_color = 0;
+  bool has_pool = false;
+  bool has_road = false;
+  float last_visit = never_visited;
+  int zone_x = 0;
+  int zone_y = 0;
+  int zone_z = 0;
+  int redraw = 0;  // the zone switch sets it before the zone is first drawn
+  POSITION pos[zone_width][zone_height];  // pos[x][y]
+
+  // Every cell with the cell defaults; each cell's x and y set to its place.
+  ZONE();
+  // Releases every actor and item the cells hold.
+  ~ZONE();
+  ZONE(const ZONE&) = delete;
+  ZONE& operator=(const ZONE&) = delete;
+
+  // Resets the live zone in place for the next one: the header fields the
+  // zone switch restores, then every cell cleared, x outer, y inner. The items
+  // lying on the cells are released here (clearing a cell only drops them);
+  // `population`, the palette, the address and `redraw` keep their values.
+  // The caller takes the player (and whoever travels with him) off his cell
+  // and empties his `target` first.
+  void reset();
+
+  // Writes this zone's file and, unless a stub, its rating file for the slot
+  // played (the zone files, in persist/zone_file.cpp).
+  void save_zone(bool stub, bool keep_time);
+
+  // One frame of the play field: draws the cells in sight into the drawing
+  // region of `bitmap` and ticks every actor, in one scan (shell/playfield.cpp).
+  void draw_zone(BITMAP* bitmap, ACTOR* viewer);
+};

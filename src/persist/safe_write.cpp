@@ -1,0 +1,33 @@
+#include "persist/safe_write.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+// Held while a file is open for writing; the quit path takes it and keeps it.
+std::recursive_mutex file_write_lock;
+
+}  // namespace
+
+bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& writer,
+                const char* mode) {
+  std::lock_guard<std::recursive_mutex> hold(file_write_lock);
+  const std::string temporary = path + ".tmp";
+  PACKFILE* file = pack_fopen(temporary.c_str(), mode);
+  if (!file) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  bool ok = writer(file);
+  if (pack_ferror(file)) ok = false;
+  // Closing packs and flushes what is left: a full disk shows here.
+  if (pack_fclose(file) != 0) ok = false;
+  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) std::remove(temporary.c_str());
+  return ok;
+}
+
+void wait_for_file_writes() { file_write_lock.lock(); }
+
+void release_file_writes() { file_write_lock.unlock(); }

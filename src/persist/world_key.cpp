@@ -1,0 +1,63 @@
+#include "persist/world_key.h"
+
+#include <allegro.h>
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "persist/fields.h"
+#include "persist/safe_write.h"
+#include "shell/settings.h"
+
+namespace {
+
+// A byte of the key as the library can use it: 1..127, never '|'.
+char key_byte(int v) {
+  int b = v & 0x7f;
+  if (b == 0 || b == field_delimiter) ++b;
+  return static_cast<char>(b);
+}
+
+bool file_exists(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0;
+}
+
+}  // namespace
+
+std::string make_world_key() {
+  int values[world_key_max];
+  for (int& v : values) v = rand() % 255;
+  std::string key;
+  for (int v : values) {
+    if (v == 0 || v == field_delimiter) break;
+    key += key_byte(v);
+  }
+  return key;
+}
+
+WorldKeyStatus load_or_create_world_key(std::string& key) {
+  packfile_password(WORLD_FILE_PASSWORD);
+  PACKFILE* f = pack_fopen(WORLD_KEY_FILE, "rp");
+  if (f) {
+    key = read_string(f).substr(0, world_key_max);
+    bool bad = pack_ferror(f) != 0;
+    pack_fclose(f);
+    packfile_password(nullptr);
+    return bad ? WorldKeyStatus::unreadable : WorldKeyStatus::loaded;
+  }
+  // A file that is there but does not open is a damaged or foreign key:
+  // replacing it would make every saved zone of the world unreadable.
+  if (file_exists(WORLD_KEY_FILE)) {
+    packfile_password(nullptr);
+    return WorldKeyStatus::unreadable;
+  }
+  key = make_world_key();
+  // The key goes out byte for byte, then the delimiter, so it reads back whole.
+  bool ok = safe_write(WORLD_KEY_FILE, [&](PACKFILE* out) {
+    write_string(key, out);
+    return true;
+  });
+  packfile_password(nullptr);
+  return ok ? WorldKeyStatus::created : WorldKeyStatus::unwritable;
+}

@@ -1,0 +1,4 @@
+#include "shell/help.h"
+
+bool option_sndfx = true;
+bool option_music = true;

@@ -1,0 +1,85 @@
+// The play field and the per-frame actor tick: ZONE::draw_zone draws the cells
+// in sight into the drawing region and ticks the actor on each cell in the same
+// scan. Owns the dirty rectangle, the `past` cache, the day/night clock, the
+// light factor and the answer to keyboard targeting.
+#pragma once
+
+#include "model/thing.h"
+
+struct BITMAP;
+
+const int FIELD_W = 80;   // cells per row of the play field
+const int FIELD_H = 50;   // cells per column
+const int CELL_PX = 8;    // a cell is 8 by 8 pixels
+
+// What draw_glyph last drew in each cell, indexed [column][row]. Lives for the
+// run; only draw_glyph writes it.
+struct DrawnGlyph {
+  int color;
+  int glyph;
+};
+extern DrawnGlyph past[FIELD_W][FIELD_H];
+
+// The indicator outline last drawn in each cell: the dark colour of its pair,
+// -1 for none. A cell is repainted when this changes, so an outline that is no
+// longer wanted is wiped.
+extern int past_indicator[FIELD_W][FIELD_H];
+
+// The dirty rectangle in drawing-region coordinates, right and bottom edges
+// exclusive: [0] grows during a frame, [1] is being presented. Presentation
+// rotates [0] into [1] and resets [0] to 640, 480, 0, 0.
+extern int UBX[2], UBY[2], LBX[2], LBY[2];
+
+// The viewer's effective eyesight of the previous frame; a change forces a
+// full redraw.
+extern int eyesight_check;
+
+// Blink phase of the indicator outlines (0 dark, 1 bright); flips on frames
+// that are a multiple of 30.
+extern int ind_cnt;
+
+// The frame counter as this pass's scan read it, once, at its start. Every
+// parity and beat test of the scan uses this value.
+extern unsigned int scan_frame;
+
+// Keyboard targeting: the main loop posts a request (0 none, 1 nearest hostile,
+// 2 nearest other actor, 3 nearest item, 4 nearest group member) and empties
+// `set_target_to`; the next scan fills it with the nearest shown candidate.
+const int target_none = 0;
+const int target_enemy = 1;
+const int target_non_enemy = 2;
+const int target_item = 3;
+const int target_group_member = 4;
+extern int targetting_what;
+extern THING set_target_to;
+
+// Where the player's quest person, or the carrier of the quest item, was last
+// scanned. Starts at the centre cell.
+extern int q_target_x, q_target_y;
+
+// The player's effect indicator as last drawn: a good and a bad effect applied.
+extern bool good_etu, bad_etu;
+
+// The day/night clock in seconds: day from 350 down to 1, night from 0 down to
+// -250. Runs on the player's once-per-second beat.
+extern int night_timer;
+
+// Light factor of eyesight: 1.0 by day on or above the surface, 0.6 by night
+// there or by day below ground, 0.3 by night below ground.
+extern float BRIGHTNESS;
+
+// Grows the dirty rectangle [0] to cover (x1, y1)-(x2, y2). With mirror set the
+// x values are mirror-region coordinates and are taken back into the drawing
+// region first. No clipping.
+void check_bounds(int x1, int y1, int x2, int y2, int mirror);
+
+// Draws one cell of the play field (an opaque 8 by 8 glyph of the game font)
+// into the drawing region, marks it dirty and remembers it in `past`.
+void draw_glyph(BITMAP* bitmap, int column, int row, int colour, int glyph);
+
+// Sets BRIGHTNESS from night_timer and the depth of the player's zone.
+void control_brightness();
+
+// Prints the effect indicator ("MIX ", "BAD  ", "GOOD", "NONE") for the given
+// marks in the small font at (x, y) of a bitmap, on black.
+void print_effect_indicator(BITMAP* bitmap, int x, int y, bool good, bool bad);

@@ -1,0 +1,72 @@
+// The game's sound rules, written once for every caller: the one door every
+// sample goes through (observable by tests), positional samples that fade with
+// the distance from the player, the interface samples, and the fight music.
+// Owns `fight_music_playing`, `previous_music` and the record of the last sample.
+#pragma once
+
+#include <allegro.h>
+
+// ---- Samples ---------------------------------------------------------------
+
+// What the last sample call asked for. Every sample of the game passes through
+// play_game_sample, which keeps this record whether or not a digital driver is
+// installed, so tests can check volume, pan and frequency.
+struct SampleCall {
+  SAMPLE* sample = nullptr;
+  int volume = 0;
+  int pan = 0;
+  int frequency = 0;
+  bool loop = false;
+};
+extern SampleCall last_sample_call;
+extern int sample_calls;  // how many samples have been asked for since the start
+
+// Plays a sample (frequency in per mille of its own rate). Without a digital
+// driver (no sound card, headless) only the record is kept.
+void play_game_sample(SAMPLE* sample, int volume, int pan, int frequency, bool loop = false);
+
+// Frequency bands of the sounds that come from a place in the zone: the
+// lowest frequency of each; both are 300 wide.
+enum SoundBand {
+  BAND_DOOR = 250,    // doors: 250 to 549
+  BAND_ACTION = 850,  // steps, blows, deaths, ETUs: 850 to 1149
+};
+
+// 250 - 15 x the Manhattan distance from the player to cell (x, y).
+int positional_volume(int x, int y);
+
+// A sound from cell (x, y): only with `option_sndfx`, only when
+// positional_volume is above 0, pan 128, not looped. The frequency is drawn
+// from the band first (rand() % 300); when more than one sample is offered,
+// the one played is drawn next (rand() % count). Nothing is drawn when the
+// sound does not play.
+void play_positional(SAMPLE* const* samples, int count, int x, int y, SoundBand band);
+void play_positional(SAMPLE* sample, int x, int y, SoundBand band);
+
+// Interface samples, only with `option_sndfx`, pan 128, not looped.
+void play_succeed_sound();          // snd_succeed, volume 150, frequency 1000
+void play_fail_sound();             // snd_fail, volume 150, frequency 1000
+void play_hide_sound();             // snd_hide, volume 60, frequency 850 + rand() % 300
+void play_pickup_sound();           // snd_pickup, volume 75, frequency 850 + rand() % 300
+void play_click_sound(int frequency);  // snd_click, volume 200
+
+// ---- Music -----------------------------------------------------------------
+
+// The fight music plays (set when it starts, cleared when the zone's tune
+// returns, on a zone switch and when music is switched off).
+extern bool fight_music_playing;
+// The zone's tune, resumed after a fight.
+extern MIDI* previous_music;
+
+// The one way the fight music starts and stops. fighting: when `option_music`
+// is on and no fight music plays, starts music_fight[rand() % 2] looped.
+// Not fighting: when fight music plays and `option_music` is on, returns to
+// `previous_music` looped and clears `fight_music_playing`.
+// Returns true when it changed the music.
+bool set_fight_music(bool fighting);
+
+// Plays a tune (nullptr stops the music); does nothing without a MIDI driver.
+// Placeholder until the sound installation lands: it keeps `last_music_call`
+// and reaches the library only when a MIDI driver is installed.
+void play_music(MIDI* tune, bool loop);
+extern MIDI* last_music_call;

@@ -1,0 +1,14 @@
+// The locator: the player's one marked place (a zone, a cell and its label)
+// and the bookmark. show_map() also renders the map of the nine surrounding
+// zones; until the locator panel lands it only records the place.
+#pragma once
+
+#include <string>
+
+extern int locator_zone_x, locator_zone_y, locator_zone_z;
+extern int locator_x, locator_y;
+extern std::string locator_string;
+extern int bm_zone_x, bm_zone_y, bm_zone_z;
+extern int bm_x, bm_y;
+
+void show_map(int zone_x, int zone_y, int zone_z, int x, int y);

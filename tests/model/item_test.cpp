@@ -1,0 +1,96 @@
+#include "model/item.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+TEST(Item, ConstructedWithTheDefaults) {
+  ITEM item;
+  EXPECT_FALSE(item.active);
+  EXPECT_EQ(item.name, "DEFAULT");
+  EXPECT_EQ(item.slot_letter, 0);
+  EXPECT_EQ(item.max_charges, 999999.0f);
+  EXPECT_EQ(item.charges, -1.0f);
+  EXPECT_EQ(item.effect_duration, 0.0f);
+  EXPECT_EQ(item.charge_rate, 0.0f);
+  EXPECT_EQ(item.effect_delay, 0);
+  EXPECT_EQ(item.delay_left, 0);
+  EXPECT_EQ(item.type, type_normal);
+  EXPECT_EQ(item.effect, nullptr);
+  EXPECT_EQ(item.effect_range, 5);
+  EXPECT_EQ(item.is_etu, 0);
+  EXPECT_EQ(item.level, 1);
+  EXPECT_FALSE(item.plain);
+  EXPECT_EQ(item.x, 0);
+  EXPECT_EQ(item.y, 0);
+  EXPECT_EQ(item.quest_id, item_quest_id_none);
+  EXPECT_EQ(item.quest_id, -2);
+  EXPECT_EQ(item.key_id, no_key);
+  EXPECT_EQ(item.key_id, -1);
+  const float bonuses[] = {item.hp, item.hp_recovery, item.movement, item.attack_speed,
+                           item.attack_range, item.eyesight, item.damage, item.ac,
+                           item.etu_operation, item.hiding, item.sneaking, item.swimming,
+                           item.night_vision, item.strength, item.stamina};
+  for (float b : bonuses) EXPECT_EQ(b, 0.0f);
+}
+
+TEST(Item, ValueIsOneDrawOfOneToFour) {
+  std::set<float> seen;
+  for (unsigned seed = 1; seed <= 200; seed++) {
+    srand(seed);
+    int expected = rand() % 4 + 1;
+    int next = rand();
+    srand(seed);
+    ITEM item;
+    ASSERT_EQ(item.value, static_cast<float>(expected));
+    ASSERT_EQ(rand(), next);  // exactly one draw
+    seen.insert(item.value);
+  }
+  EXPECT_EQ(seen, (std::set<float>{1.0f, 2.0f, 3.0f, 4.0f}));
+}
+
+TEST(Item, ACopyHasItsOwnEffectAndDrawsNothing) {
+  ITEM etu;
+  etu.name = "HEALING ETU";
+  etu.is_etu = 1;
+  etu.quest_id = 7;
+  etu.value = 3.0f;
+  etu.stamina = 2.5f;
+  etu.effect = new ITEM;
+  etu.effect->name = "HEALING";
+  srand(5);
+  int next = rand();
+  srand(5);
+  ITEM copy(etu);
+  EXPECT_EQ(rand(), next);
+  EXPECT_EQ(copy.name, "HEALING ETU");
+  EXPECT_EQ(copy.quest_id, 7);
+  EXPECT_EQ(copy.value, 3.0f);
+  EXPECT_EQ(copy.stamina, 2.5f);
+  ASSERT_NE(copy.effect, nullptr);
+  EXPECT_NE(copy.effect, etu.effect);
+  EXPECT_EQ(copy.effect->name, "HEALING");
+
+  ITEM other;
+  other.effect = new ITEM;  // released by the assignment
+  other = etu;
+  EXPECT_NE(other.effect, etu.effect);
+  EXPECT_EQ(other.effect->name, "HEALING");
+  other = other;
+  EXPECT_EQ(other.effect->name, "HEALING");
+}
+
+TEST(Item, SlotLettersAndTheirWornFlags) {
+  struct Case { int letter; int code; int first; int count; };
+  const Case cases[] = {
+      {slot_device, 45, -1, 0}, {slot_effect, 69, -1, 0}, {slot_feet, 97, 2, 2},
+      {slot_legs, 98, 4, 1},    {slot_body, 99, 5, 1},    {slot_hands, 100, 0, 2},
+      {slot_head, 101, 6, 1},   {slot_weapon, 102, 7, 1}, {0, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.letter, c.code);
+    EXPECT_EQ(first_worn_flag(c.letter), c.first) << c.code;
+    EXPECT_EQ(worn_flag_count(c.letter), c.count) << c.code;
+  }
+}

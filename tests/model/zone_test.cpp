@@ -1,0 +1,109 @@
+#include "model/zone.h"
+
+#include <gtest/gtest.h>
+
+#include "model/actor.h"
+#include "support/builders.h"
+
+TEST(Zone, ConstructedWithTheDefaultsAndPlacedCells) {
+  std::unique_ptr<ZONE> z(new ZONE);
+  EXPECT_EQ(z->level, 1);
+  EXPECT_EQ(z->faction_rating, 0);
+  EXPECT_EQ(z->zone_type, zone_normal);
+  EXPECT_EQ(z->max_population, 60);
+  EXPECT_EQ(z->population, 0);
+  EXPECT_FALSE(z->has_cave);
+  EXPECT_EQ(z->flora, 0);
+  EXPECT_EQ(z->biome, 0);
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(z->ground_colors[i], 0);
+    EXPECT_EQ(z->rock_colors[i], 0);
+    EXPECT_EQ(z->tree_colors[i], 0);
+  }
+  EXPECT_EQ(z->liquid_color, 0);
+  EXPECT_EQ(z->statue_color, 0);
+  EXPECT_FALSE(z->has_pool);
+  EXPECT_FALSE(z->has_road);
+  EXPECT_EQ(z->last_visit, -2000.0f);
+  EXPECT_EQ(z->zone_x, 0);
+  EXPECT_EQ(z->zone_y, 0);
+  EXPECT_EQ(z->zone_z, 0);
+  // Column-major: pos[x][y] is cell (x, y).
+  EXPECT_EQ(z->pos[79][0].x, 79);
+  EXPECT_EQ(z->pos[79][0].y, 0);
+  EXPECT_EQ(z->pos[3][49].x, 3);
+  EXPECT_EQ(z->pos[3][49].y, 49);
+  EXPECT_EQ(z->pos[40][25].land, land_unset);
+  EXPECT_EQ(z->pos[40][25].link_zone_x, 0);
+}
+
+TEST(Zone, ResetRestoresTheHeaderButKeepsPopulationAddressPaletteAndRedraw) {
+  std::unique_ptr<ZONE> z = make_open_zone(50003, 49998, 49999);
+  z->level = 12;
+  z->faction_rating = -40;
+  z->zone_type = zone_town;
+  z->max_population = 20;
+  z->population = 17;
+  z->has_cave = true;
+  z->flora = 3;
+  z->biome = biome_oil;
+  z->ground_colors[1] = 0x1234;
+  z->liquid_color = 0x4444;
+  z->has_pool = true;
+  z->has_road = true;
+  z->last_visit = 5000.0f;
+  z->redraw = 2;
+  z->reset();
+  EXPECT_EQ(z->level, 1);
+  EXPECT_EQ(z->faction_rating, 0);
+  EXPECT_EQ(z->zone_type, zone_normal);
+  EXPECT_EQ(z->max_population, 60);
+  EXPECT_FALSE(z->has_cave);
+  EXPECT_EQ(z->flora, 0);
+  EXPECT_EQ(z->biome, 0);
+  EXPECT_FALSE(z->has_pool);
+  EXPECT_FALSE(z->has_road);
+  EXPECT_EQ(z->last_visit, never_visited);
+  EXPECT_EQ(z->population, 17);
+  EXPECT_EQ(z->zone_x, 50003);
+  EXPECT_EQ(z->zone_y, 49998);
+  EXPECT_EQ(z->zone_z, 49999);
+  EXPECT_EQ(z->ground_colors[1], 0x1234);
+  EXPECT_EQ(z->liquid_color, 0x4444);
+  EXPECT_EQ(z->redraw, 2);
+}
+
+TEST(Zone, ResetClearsEveryCellAndReleasesWhatTheyHeld) {
+  std::unique_ptr<ZONE> z = make_open_zone();
+  put_wall(z.get(), 10, 10);
+  ACTOR* npc = put_actor(z.get(), 20, 20);
+  give_item(npc, 0, true);  // released with its actor
+  for (int i = 0; i < 19; i++) put_ground_item(z.get(), 30, 30);
+  put_ground_item(z.get(), 0, 49);
+  z->pos[5][5].stock = &z->pos[5][6];
+  z->reset();
+  // The leak check of the sanitizer build proves the release; here every
+  // handle is empty, so nothing names a released object.
+  for (int x = 0; x < zone_width; x++)
+    for (int y = 0; y < zone_height; y++) {
+      const POSITION& cell = z->pos[x][y];
+      ASSERT_EQ(cell.land, land_unset);
+      ASSERT_EQ(cell.x, x);
+      ASSERT_EQ(cell.y, y);
+      ASSERT_EQ(cell.link_zone_z, -1);
+      ASSERT_EQ(cell.stock, nullptr);
+      for (const THING& t : cell.things) ASSERT_FALSE(t.f_exists());
+    }
+}
+
+TEST(Zone, TeardownReleasesActorsAndItems) {
+  // Nothing to assert without the sanitizer: its leak check fails this test
+  // if the zone keeps anything.
+  std::unique_ptr<ZONE> z = make_open_zone();
+  ACTOR* npc = put_actor(z.get(), 1, 1);
+  ITEM* etu = give_item(npc, 3, false);
+  etu->effect = new ITEM;
+  put_ground_item(z.get(), 2, 2)->effect = new ITEM;
+  z.reset();
+  SUCCEED();
+}

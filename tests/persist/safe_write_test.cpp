@@ -1,0 +1,109 @@
+#include "persist/safe_write.h"
+
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+#include "persist/fields.h"
+#include "support/headless.h"
+
+namespace {
+
+using SafeWrite = HeadlessTest;
+
+bool write_new_text(PACKFILE* f) {
+  write_string("new", f);
+  write_int(2, f);
+  return true;
+}
+
+std::string unpacked(const char* path) {
+  PACKFILE* f = pack_fopen(path, "rp");
+  std::string bytes;
+  if (!f) return "<missing>";
+  for (int c = pack_getc(f); c != EOF; c = pack_getc(f)) bytes.push_back(static_cast<char>(c));
+  pack_fclose(f);
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(SafeWrite, WritesANewFileAndReplacesAnOldOne) {
+  ASSERT_TRUE(safe_write("w.dat", [](PACKFILE* f) { write_string("old", f); return true; }));
+  EXPECT_EQ(unpacked("w.dat"), "old|");
+  ASSERT_TRUE(safe_write("w.dat", write_new_text));
+  EXPECT_EQ(unpacked("w.dat"), "new|2|");
+  EXPECT_FALSE(file_exists("w.dat.tmp"));
+}
+
+TEST_F(SafeWrite, UnderThePasswordInForce) {
+  packfile_password("K3y");
+  ASSERT_TRUE(safe_write("p.dat", write_new_text));
+  EXPECT_EQ(unpacked("p.dat"), "new|2|");
+  packfile_password(nullptr);
+  EXPECT_NE(unpacked("p.dat"), "new|2|");
+}
+
+TEST_F(SafeWrite, AFailingWriterLeavesTheOldFile) {
+  ASSERT_TRUE(safe_write("w.dat", [](PACKFILE* f) { write_string("old", f); return true; }));
+  const std::string before = read_file("w.dat");
+  EXPECT_FALSE(safe_write("w.dat", [](PACKFILE* f) { write_string("half", f); return false; }));
+  EXPECT_EQ(read_file("w.dat"), before);
+  EXPECT_FALSE(file_exists("w.dat.tmp"));
+}
+
+TEST_F(SafeWrite, AFullDiskLeavesTheOldFileAndNoTemporary) {
+  ASSERT_TRUE(safe_write("w.dat", [](PACKFILE* f) { write_string("old", f); return true; }));
+  const std::string before = read_file("w.dat");
+  // The temporary lands on a device that is always full: a small file fails
+  // only when it is closed, a large one while it is written (and the writer
+  // keeps writing fields after the failure).
+  for (int fields : {1, 300, 5000, 40000}) {
+    ASSERT_EQ(symlink("/dev/full", "w.dat.tmp"), 0);
+    EXPECT_FALSE(safe_write("w.dat", [fields](PACKFILE* f) {
+      for (int i = 0; i < fields; i++) {
+        write_float(static_cast<float>(i) * 1.37f, f);
+        write_string("Gravel", f);
+      }
+      return true;
+    })) << fields;
+    EXPECT_EQ(read_file("w.dat"), before);
+    EXPECT_FALSE(file_exists("w.dat.tmp"));
+  }
+}
+
+TEST_F(SafeWrite, AMissingDirectoryFailsCleanly) {
+  EXPECT_FALSE(safe_write("no/such/dir/w.dat", write_new_text));
+  EXPECT_FALSE(file_exists("no/such/dir/w.dat.tmp"));
+}
+
+TEST_F(SafeWrite, TheQuitWaitsForTheFileBeingWritten) {
+  std::atomic<bool> writing{false};
+  std::atomic<bool> finish{false};
+  std::atomic<bool> quit_passed{false};
+  std::thread game([&] {
+    safe_write("w.dat", [&](PACKFILE* f) {
+      writing = true;
+      while (!finish) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return write_new_text(f);
+    });
+  });
+  while (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::thread quit([&] {
+    wait_for_file_writes();
+    // The file the game was writing is whole by now.
+    EXPECT_EQ(unpacked("w.dat"), "new|2|");
+    quit_passed = true;
+    release_file_writes();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(quit_passed);
+  finish = true;
+  game.join();
+  quit.join();
+  EXPECT_TRUE(quit_passed);
+}

@@ -1,0 +1,19 @@
+// Counting the rand() calls a piece of code makes, for rules whose number and
+// order of draws later rules (and reproducible zones) depend on.
+#pragma once
+
+#include <cstdlib>
+
+// Runs `f` after srand(seed) and returns how many values of the seeded
+// sequence it used (-1 when the next value is not found in the first million).
+template <class F>
+int draws_made(unsigned seed, F f) {
+  srand(seed);
+  f();
+  const int next = rand();
+  srand(seed);
+  for (int n = 0; n < 1000000; ++n) {
+    if (rand() == next) return n;
+  }
+  return -1;
+}

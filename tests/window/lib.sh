@@ -1,0 +1,97 @@
+# Shared by the windowed tests: a private Xvfb, the game started in a fresh
+# run folder, keys sent to the game's window (never focusing it: a focus change
+# switches the game out, which saves and quits), screenshots kept.
+set -u
+
+GAME=$1
+DATAFILE=$2
+SHOTS=$3
+mkdir -p "$SHOTS"
+RUN=$(mktemp -d /tmp/game2871-window-XXXXXX)
+XVFB_PID=""
+GAME_PID=""
+GAME_WIN=""
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$RUN"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_xvfb() {
+  local fifo="$RUN/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$RUN/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local n
+  read -r -t 20 n <"$fifo" || fail "Xvfb did not start"
+  export DISPLAY=":$n"
+}
+
+# Starts the game in the run folder with the datafile beside it (not with
+# "no-datafile").
+start_game() {
+  [ "${1:-}" = "no-datafile" ] || cp "$DATAFILE" "$RUN/2871.dat"
+  (cd "$RUN" && exec "$GAME") >"$RUN/game.out" 2>&1 &
+  GAME_PID=$!
+}
+
+# Waits for the game's 640x480 window and sets GAME_WIN.
+wait_for_window() {
+  local i
+  for i in $(seq 1 100); do
+    GAME_WIN=$(xdotool search --name '^2871$' 2>/dev/null | head -n1)
+    [ -n "$GAME_WIN" ] && xwininfo -id "$GAME_WIN" 2>/dev/null | grep -q "IsViewable" && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before opening its window: $(cat "$RUN/game.out")"
+    sleep 0.1
+  done
+  fail "no game window appeared"
+}
+
+window_size() { xwininfo -id "$GAME_WIN" | awk '/^ *Width:/{w=$2} /^ *Height:/{h=$2} END{print w "x" h}'; }
+
+# Holds a key down for a moment: the game polls its keys once per frame.
+send_key() {
+  xdotool keydown --window "$GAME_WIN" "$1" 2>/dev/null
+  sleep "${2:-0.25}"
+  xdotool keyup --window "$GAME_WIN" "$1" 2>/dev/null || true  # the game may be gone already
+}
+
+# Waits for the library's message box (an xmessage window), keeps a shot of
+# it and closes it; fails when none appears.
+close_message_box() {
+  local i box=""
+  for i in $(seq 1 100); do
+    box=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no message box appeared: $(cat "$RUN/game.out")"
+  sleep 0.3
+  import -window "$box" "$SHOTS/$1.png"
+  xdotool windowkill "$box"
+}
+
+screenshot() { import -window root -crop 640x480+0+0 "$SHOTS/$1.png"; }
+
+still_running() { kill -0 "$GAME_PID" 2>/dev/null; }
+
+# Waits up to $1 seconds for the game to end; sets EXIT_CODE ("timeout" if
+# it is still running). Not to be called in a subshell: only this shell can
+# wait for the game.
+EXIT_CODE=""
+wait_for_exit() {
+  local i
+  for i in $(seq 1 $(( $1 * 10 ))); do
+    still_running || break
+    sleep 0.1
+  done
+  if still_running; then EXIT_CODE=timeout; return; fi
+  EXIT_CODE=0
+  wait "$GAME_PID" || EXIT_CODE=$?
+  GAME_PID=""
+}

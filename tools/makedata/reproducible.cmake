@@ -1,0 +1,22 @@
+# Runs makedata twice into fresh files and checks that both runs and the
+# datafile of the build hold the same bytes.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(run a b)
+  execute_process(COMMAND ${MAKEDATA} ${ASSETS} ${WORK}/${run}.dat RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "makedata run ${run} failed: ${rc}")
+  endif()
+endforeach()
+foreach(other ${WORK}/b.dat ${BUILT})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a.dat ${other}
+                  RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${WORK}/a.dat and ${other} differ")
+  endif()
+endforeach()
+file(GLOB leftovers ${WORK}/*.tmp)
+if(leftovers)
+  message(FATAL_ERROR "temporary files left behind: ${leftovers}")
+endif()
+file(REMOVE_RECURSE ${WORK})
