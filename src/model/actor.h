@@ -175,6 +175,35 @@ class ACTOR {
   int see_thing(THING* thing);
   int see_actor(ACTOR* other);
   bool check_faction();
+
+  // Movement (movement.cpp): a step, a chase towards (tx, ty), wandering, and a
+  // move to a cell of another zone. walk returns -1 when blocked.
+  int walk(int dx, int dy);
+  void chase_target(int tx, int ty, int dist, bool remember);
+  void roam(bool force);
+  void teleport(int zone_x, int zone_y, int zone_z, int x, int y, bool forced);
+
+  // Combat (combat.cpp): a blow at the target, and death.
+  void attack_target();
+  void kill();
+
+  // Effect transfer units (etu.cpp): applies the ETU of `slot` to `target`
+  // (null: the user's current target).
+  int use_etu(int slot, ACTOR* target);
+
+  // Ground items (ground_and_doors.cpp).
+  // Puts the item of backpack slot `slot` (0..17) on the actor's cell, in the
+  // first empty ground slot, inactive, freeing the worn flag or device count it
+  // held. 1 dropped; 0 the slot is empty (or not a backpack slot); -1 the cell's
+  // nineteen ground slots are all taken, or the actor stands on no cell: then
+  // nothing changes.
+  int drop_item(int slot);
+
+  // Takes the item of ground slot `k` (1..19) of `cell` into the actor's first
+  // free backpack slot and closes the gap behind it. 1 taken; 0 ground slot k
+  // holds no item (or is not a ground slot); -1 backpack slots 0..17 are all
+  // taken: then nothing changes.
+  int get_item(POSITION* cell, int k);
 };
 
 // The stats, skills, damages and resistances an actor and its items share by name.

@@ -89,7 +89,8 @@ POSITION* cell_of(ACTOR* actor) {
 
 }  // namespace
 
-int drop_item(ACTOR* actor, int slot) {
+int ACTOR::drop_item(int slot) {
+  ACTOR* actor = this;
   if (slot < inv_backpack || slot >= inv_backpack + inv_backpack_count) return 0;
   ITEM* item = actor->inventory[slot];
   if (!item) return 0;
@@ -121,7 +122,8 @@ int drop_item(ACTOR* actor, int slot) {
   return 1;
 }
 
-int get_item(ACTOR* actor, POSITION* cell, int k) {
+int ACTOR::get_item(POSITION* cell, int k) {
+  ACTOR* actor = this;
   if (!cell || k < first_ground_slot || k >= things_per_cell) return 0;
   ITEM* item = cell->things[k].item;
   if (!item) return 0;

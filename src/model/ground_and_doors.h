@@ -16,15 +16,5 @@ const int door_unlock = 4;
 // The key callers pass when they only open or close.
 const int door_no_key = -2;
 
-// Puts the item of backpack slot `slot` (0..17) on the actor's cell, in the
-// first empty ground slot, inactive, freeing the worn flag or device count it
-// held. 1 dropped; 0 the slot is empty (or not a backpack slot); -1 the cell's
-// nineteen ground slots are all taken, or the actor stands on no cell: then
-// nothing changes.
-int drop_item(ACTOR* actor, int slot);
-
-// Takes the item of ground slot `k` (1..19) of `cell` into the actor's first
-// free backpack slot and closes the gap behind it. 1 taken; 0 ground slot k
-// holds no item (or is not a ground slot); -1 backpack slots 0..17 are all
-// taken: then nothing changes.
-int get_item(ACTOR* actor, POSITION* cell, int k);
+// ACTOR::drop_item and ACTOR::get_item (declared with the actor) live in
+// ground_and_doors.cpp too.

@@ -21,8 +21,10 @@ bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& w
   }
   bool ok = writer(file);
   if (pack_ferror(file)) ok = false;
-  // Closing packs and flushes what is left: a full disk shows here.
-  if (pack_fclose(file) != 0) ok = false;
+  // Closing packs and flushes what is left, so a full disk often shows only
+  // here; the library reports that in its errno, not in the result.
+  *allegro_errno = 0;
+  if (pack_fclose(file) != 0 || *allegro_errno != 0) ok = false;
   if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) std::remove(temporary.c_str());
   return ok;

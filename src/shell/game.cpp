@@ -46,12 +46,6 @@ int offset[24] = {-1, 1, -2, 2, -3, 3, -4, 4, -5, 5, -6, 6,
 
 namespace {
 
-// Until movement, ETUs and the help screens land, their calls do nothing.
-int walk_placeholder(ACTOR*, int, int) { return 0; }
-void use_etu_placeholder(ACTOR*, int) {}
-void respawn_placeholder(ACTOR*) {}
-void help_placeholder() {}
-
 // A start-up failure the player must read: to the terminal and, where the
 // platform has one, a message box. Then the process ends with `code`.
 [[noreturn]] void fail_start(const std::string& text, int code) {
@@ -118,11 +112,6 @@ bool any_arrow_down() {
 }
 
 }  // namespace
-
-int (*loop_walk)(ACTOR*, int, int) = walk_placeholder;
-void (*loop_use_etu)(ACTOR*, int) = use_etu_placeholder;
-void (*loop_respawn)(ACTOR*) = respawn_placeholder;
-void (*loop_help)() = help_placeholder;
 
 int run_game() {
   srand(time(nullptr));
@@ -225,7 +214,7 @@ void handle_death() {
   locator_string = "Corpse Location";
   player->goal_x = 0;
   add_message("CORPSE SHOWN IN LOCATOR", 0xffff);
-  loop_respawn(player);
+  player->teleport(player_spawn_x, player_spawn_y, 50000, 40, 25, true);
 }
 
 void handle_slow_motion() {
@@ -274,7 +263,7 @@ void handle_walking() {
       autorun_mode = 0;
     }
   }
-  int r = loop_walk(player, step_x[i], step_y[i]);
+  int r = player->walk(step_x[i], step_y[i]);
   if (r == -1) autorun_mode = 0;
   player->dir_x = step_x[i];
   player->dir_y = step_y[i];
@@ -304,7 +293,7 @@ void handle_quick_etus() {
     quick_etu[e] = no_shortcut;
     return;
   }
-  loop_use_etu(player, s);
+  player->use_etu(s, nullptr);
 }
 
 void handle_targeting_and_help() {
@@ -330,7 +319,7 @@ void handle_targeting_and_help() {
     set_target_to.set_nothing();
     return;
   }
-  if (key[KEY_F1]) loop_help();
+  if (key[KEY_F1]) help_screens();
   else downkey[30] = false;
 }
 

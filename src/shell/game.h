@@ -27,13 +27,6 @@ extern int begin_age_ticks;       // the player's age when play time was last ac
 extern int player_devices_active; // active devices ('-') the player wears
 extern int offset[24];            // search offsets -1, 1, -2, 2, ..., -12, 12
 
-// What one pass calls out to. The rules behind them land with movement, ETUs
-// and the help screens; tests replace them to watch the loop.
-extern int (*loop_walk)(ACTOR* actor, int dx, int dy);      // -1 when blocked
-extern void (*loop_use_etu)(ACTOR* actor, int slot);
-extern void (*loop_respawn)(ACTOR* actor);                  // the forced move home
-extern void (*loop_help)();
-
 // Starts the game and runs it; ends the process through exit().
 int run_game();
 

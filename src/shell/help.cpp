@@ -2,3 +2,9 @@
 
 bool option_sndfx = true;
 bool option_music = true;
+
+void (*help_hook)() = nullptr;
+
+void help_screens() {
+  if (help_hook) help_hook();
+}

@@ -6,3 +6,9 @@
 // Sound effects and music during play. Both start on and are not saved.
 extern bool option_sndfx;
 extern bool option_music;
+
+// The help pages and the statistics page, opened with F1 from the main loop.
+// They arrive with the help screens; until then this only calls `help_hook`,
+// which tests set to watch.
+void help_screens();
+extern void (*help_hook)();

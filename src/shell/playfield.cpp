@@ -20,8 +20,8 @@
 #include "shell/sound.h"
 #include "statusbar/status.h"
 
-DrawnGlyph past[FIELD_W][FIELD_H] = {};
-int past_indicator[FIELD_W][FIELD_H];
+DrawnGlyph past[zone_width][zone_height] = {};
+int past_indicator[zone_width][zone_height];
 int UBX[2] = {DRAW_X, DRAW_X};
 int UBY[2] = {BUFFER_H, BUFFER_H};
 int LBX[2] = {0, 0};
@@ -53,7 +53,7 @@ const int forget_target_chance = 2000;
 const int effect_indicator_x = 193;
 const int effect_indicator_y = 445;
 
-// Starts with no outline drawn anywhere.
+// At start no outline is drawn anywhere (-1 in every cell).
 struct NoIndicators {
   NoIndicators() {
     for (auto& column : past_indicator)
@@ -146,9 +146,11 @@ void choose_in_sight(Scan& scan, POSITION& cell, int c, int r, int& glyph, int& 
   }
 }
 
+// An outline around the cell, over its glyph, drawn every frame.
 void draw_indicator(BITMAP* bitmap, int c, int r, int colour) {
-  check_bounds(MIRROR_X + CELL_PX * c, CELL_PX * r, MIRROR_X + CELL_PX * (c + 1), CELL_PX * (r + 1), 1);
-  rect(bitmap, DRAW_X + CELL_PX * c, CELL_PX * r, DRAW_X + CELL_PX * c + 7, CELL_PX * r + 7, colour);
+  int x = CELL_PX * c, y = CELL_PX * r;
+  check_bounds(MIRROR_X + x, y, MIRROR_X + x + CELL_PX, y + CELL_PX, 1);
+  rect(bitmap, DRAW_X + x, y, DRAW_X + x + CELL_PX - 1, y + CELL_PX - 1, colour);
 }
 
 // ---- The actor tick -------------------------------------------------------
@@ -180,10 +182,10 @@ void npc_uses_etu(ACTOR* actor, int slot) {
   if (!etu || etu->is_etu != 1 || !etu->effect) return;
   int type = etu->effect->type;
   if (actor->attacking) {
-    if (type == type_evil) use_etu(actor, slot, nullptr);
-    else if (type == type_normal) use_etu(actor, slot, actor);
+    if (type == type_evil) actor->use_etu(slot, nullptr);
+    else if (type == type_normal) actor->use_etu(slot, actor);
   } else if (type == type_normal) {
-    use_etu(actor, slot, actor->target.actor);
+    actor->use_etu(slot, actor->target.actor);
   }
 }
 
@@ -250,14 +252,14 @@ void engage_player(Scan& scan, ACTOR* actor) {
 void ordinary_npc(Scan& scan, ACTOR* actor) {
   if (actor->target.f_exists()) {
     if (!actor->attacking && rand() % forget_target_chance == 0) actor->target.set_nothing();
-    else chase_target(actor, -1, -1, 1, false);
+    else actor->chase_target(-1, -1, 1, false);
     return;
   }
   // Asked every frame; the beat only gates the answer.
   bool noticed = actor->check_faction();
   unsigned int beat = static_cast<unsigned int>(RRATE) * (slow_motion ? 2 : 1);
   if (noticed && beat != 0 && scan.frame % beat == 0) engage_player(scan, actor);
-  else roam(actor, false);
+  else actor->roam(false);
 }
 
 // Where a following member heads: beside the player along the zone edge he
@@ -265,14 +267,16 @@ void ordinary_npc(Scan& scan, ACTOR* actor) {
 void follow_point(ZONE* zone, ACTOR* actor, int& tx, int& ty) {
   tx = player->x;
   ty = player->y;
-  bool west_east = (player->x == 0 || player->x == FIELD_W - 1) && player->y >= 1 && player->y <= FIELD_H - 2;
-  bool north_south = (player->y == 0 || player->y == FIELD_H - 1) && player->x >= 1 && player->x <= FIELD_W - 2;
+  bool west_east = (player->x == 0 || player->x == zone_width - 1) && player->y >= 1 &&
+                   player->y <= zone_height - 2;
+  bool north_south = (player->y == 0 || player->y == zone_height - 1) && player->x >= 1 &&
+                     player->x <= zone_width - 2;
   if (!west_east && !north_south) return;
-  for (int j = 0; j < 24; j++) {
+  for (int step : offset) {
     int cx = player->x, cy = player->y;
-    if (west_east) cy += offset[j];
-    else cx += offset[j];
-    if (cx < 0 || cx >= FIELD_W || cy < 0 || cy >= FIELD_H) continue;
+    if (west_east) cy += step;
+    else cx += step;
+    if (cx < 0 || cx >= zone_width || cy < 0 || cy >= zone_height) continue;
     const POSITION& cell = zone->pos[cx][cy];
     if (cell.land < 0) continue;
     ACTOR* there = cell.things[slot_actor].actor;
@@ -299,13 +303,13 @@ void group_member(Scan& scan, ACTOR* actor) {
     ACTOR* foe = player->target.actor;
     actor->target.set_actor(foe);
     actor->attacking = true;
-    chase_target(actor, foe->x, foe->y, 1, true);
+    actor->chase_target(foe->x, foe->y, 1, true);
     return;
   }
   actor->attacking = false;
   int tx, ty;
   follow_point(scan.zone, actor, tx, ty);
-  chase_target(actor, tx, ty, 0, true);
+  actor->chase_target(tx, ty, 0, true);
 }
 
 // The player has a quest when its id is set; without one both ids are -1 and
@@ -331,7 +335,7 @@ void tick_actor(Scan& scan, ACTOR* actor, int c, int r) {
 
   actor->hp = std::min(actor->hp, max_health(actor));
   if (actor->hp <= 0) {
-    if (actor->goal_x != goal_dead) kill_actor(actor);
+    if (actor->goal_x != goal_dead) actor->kill();
     return;
   }
   if (actor->attacking) {
@@ -339,7 +343,7 @@ void tick_actor(Scan& scan, ACTOR* actor, int c, int r) {
     if (!actor->target.actor) {
       actor->attacking = false;
     } else if (actor->target.actor->hp > 0) {
-      attack_target(actor);
+      actor->attack_target();
     } else {
       actor->attacking = false;
       actor->target.set_nothing();
@@ -409,18 +413,18 @@ void ZONE::draw_zone(BITMAP* bitmap, ACTOR* viewer) {
     redraw = 2;
     eyesight_check = sight;
   }
-  int start_x = 0, end_x = FIELD_W, start_y = 0, end_y = FIELD_H;
+  int start_x = 0, end_x = zone_width, start_y = 0, end_y = zone_height;
   if (redraw == 0) {
     start_x = std::max(0, viewer->x - sight);
-    end_x = std::min(FIELD_W, viewer->x + sight + 1);
+    end_x = std::min(zone_width, viewer->x + sight + 1);
     start_y = std::max(0, viewer->y - sight);
-    end_y = std::min(FIELD_H, viewer->y + sight + 1);
+    end_y = std::min(zone_height, viewer->y + sight + 1);
   }
   if (scan.frame % 30 == 0) ind_cnt ^= 1;
   bool night = night_timer <= 0;
 
-  for (int c = 0; c < FIELD_W; c++) {
-    for (int r = 0; r < FIELD_H; r++) {
+  for (int c = 0; c < zone_width; c++) {
+    for (int r = 0; r < zone_height; r++) {
       POSITION& cell = pos[c][r];
       int ind_clr[2] = {-1, -1};
       int glyph = model_wall, colour = 0;

@@ -5,12 +5,11 @@
 #pragma once
 
 #include "model/thing.h"
+#include "model/zone.h"
 
 struct BITMAP;
 
-const int FIELD_W = 80;   // cells per row of the play field
-const int FIELD_H = 50;   // cells per column
-const int CELL_PX = 8;    // a cell is 8 by 8 pixels
+const int CELL_PX = 8;  // a cell of the play field is 8 by 8 pixels
 
 // What draw_glyph last drew in each cell, indexed [column][row]. Lives for the
 // run; only draw_glyph writes it.
@@ -18,12 +17,12 @@ struct DrawnGlyph {
   int color;
   int glyph;
 };
-extern DrawnGlyph past[FIELD_W][FIELD_H];
+extern DrawnGlyph past[zone_width][zone_height];
 
 // The indicator outline last drawn in each cell: the dark colour of its pair,
 // -1 for none. A cell is repainted when this changes, so an outline that is no
 // longer wanted is wiped.
-extern int past_indicator[FIELD_W][FIELD_H];
+extern int past_indicator[zone_width][zone_height];
 
 // The dirty rectangle in drawing-region coordinates, right and bottom edges
 // exclusive: [0] grows during a frame, [1] is being presented. Presentation

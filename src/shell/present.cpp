@@ -167,6 +167,7 @@ void play_field_click(bool is_double_click) {
   }
 
   THING& target = player->target;
+  // An empty target answers cell (0, 0); it lies nowhere.
   bool on_target_cell = target.f_exists() && target.f_pos_x() == cx && target.f_pos_y() == cy;
   if (on_target_cell && !is_double_click) object_type = (object_type + 1) % 3;
   else object_type = OBJECT_ACTOR;

@@ -61,6 +61,36 @@ bool has_expected_objects(DATAFILE* d) {
   return true;
 }
 
+// The library's loader crashes on a datafile that ends early, so the file's
+// layout is walked first: the magic, the object count, and for every object
+// its properties and sizes, skipping the contents. A file that ends before
+// its last object, or holds other objects than ours, is refused.
+bool datafile_is_whole(const char* path) {
+  PACKFILE* f = pack_fopen(path, "rp");
+  if (!f) return false;
+  bool ok = pack_mgetl(f) == DAT_MAGIC && pack_mgetl(f) == DAT_OBJECT_COUNT;
+  for (int i = 0; ok && i < DAT_OBJECT_COUNT; ++i) {
+    long t = pack_mgetl(f);
+    while (ok && t == DAT_PROPERTY) {
+      pack_mgetl(f);  // the property's kind
+      long size = pack_mgetl(f);
+      ok = size >= 0 && pack_fseek(f, size) == 0 && !pack_feof(f);
+      t = pack_mgetl(f);
+    }
+    if (!ok || t != expected_type[i]) {
+      ok = false;
+      break;
+    }
+    long stored = pack_mgetl(f);
+    long unpacked = pack_mgetl(f);
+    ok = stored > 0 && unpacked > 0 && !pack_ferror(f) && pack_fseek(f, stored - 1) == 0 &&
+         pack_getc(f) != EOF;
+  }
+  ok = ok && !pack_ferror(f);
+  pack_fclose(f);
+  return ok;
+}
+
 template <typename T>
 T* object(int index) { return static_cast<T*>(data[index].dat); }
 
@@ -68,7 +98,7 @@ T* object(int index) { return static_cast<T*>(data[index].dat); }
 
 bool load_game_datafile(const char* path) {
   packfile_password(DATAFILE_PASSWORD);
-  DATAFILE* d = load_datafile(path);
+  DATAFILE* d = datafile_is_whole(path) ? load_datafile(path) : nullptr;
   packfile_password(nullptr);
   if (!d) return false;
   if (!has_expected_objects(d)) {

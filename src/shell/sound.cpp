@@ -18,8 +18,14 @@ namespace {
 const int PAN_CENTRE = 128;
 const int BAND_WIDTH = 300;
 
-bool digital_driver_installed() { return digi_driver && digi_driver->id != DIGI_NONE; }
-bool midi_driver_installed() { return midi_driver && midi_driver->id != MIDI_NONE; }
+// Headless, the library's driver pointers hold its "none" drivers; asking
+// our own flag first keeps them from mattering.
+bool digital_driver_installed() {
+  return sound_installed() && digi_driver && digi_driver->id != DIGI_NONE;
+}
+bool midi_driver_installed() {
+  return sound_installed() && midi_driver && midi_driver->id != MIDI_NONE;
+}
 
 }  // namespace
 
@@ -82,8 +88,15 @@ bool set_fight_music(bool fighting) {
 }
 
 void play_music(MIDI* tune, bool loop) {
+  if (!tune) {
+    stop_music();
+    return;
+  }
   last_music_call = tune;
-  if (!midi_driver_installed()) return;
-  if (tune) play_midi(tune, loop ? 1 : 0);
-  else stop_midi();
+  if (midi_driver_installed()) play_midi(tune, loop ? 1 : 0);
+}
+
+void stop_music() {
+  last_music_call = nullptr;
+  if (midi_driver_installed()) stop_midi();
 }

@@ -1,10 +1,26 @@
-// The game's sound rules, written once for every caller: the one door every
-// sample goes through (observable by tests), positional samples that fade with
-// the distance from the player, the interface samples, and the fight music.
-// Owns `fight_music_playing`, `previous_music` and the record of the last sample.
+// The game's sound: installing the drivers (with the MIDI synth pointed at
+// Debian's freepats), the one door all music goes through, and the sound rules
+// written once for every caller: the one door every sample goes through
+// (observable by tests), positional samples that fade with the distance from
+// the player, the interface samples, and the fight music.
+// Owns `fight_music_playing`, `previous_music` and the records of the last
+// sample and tune asked for.
 #pragma once
 
 #include <allegro.h>
+
+// ---- Installation ----------------------------------------------------------
+
+// Installs sound at start-up, after the timer: automatic digital and MIDI
+// drivers; when that fails (a MIDI patch set found but no digital voices for
+// it), digital only; when that fails too, none, and the game plays on silent.
+// Sets the volumes to 180 for samples and 170 for MIDI. The MIDI synth is
+// pointed at freepats through in-memory settings (never a config file) unless
+// the user's own settings name a patch set; without one there is no music.
+void install_game_sound();
+
+// True once install_game_sound has installed a driver.
+bool sound_installed();
 
 // ---- Samples ---------------------------------------------------------------
 
@@ -65,8 +81,10 @@ extern MIDI* previous_music;
 // Returns true when it changed the music.
 bool set_fight_music(bool fighting);
 
-// Plays a tune (nullptr stops the music); does nothing without a MIDI driver.
-// Placeholder until the sound installation lands: it keeps `last_music_call`
-// and reaches the library only when a MIDI driver is installed.
+// All music goes through these two. play_music plays a tune (nullptr stops
+// the music); both keep `last_music_call` (nullptr after a stop) and reach the
+// library only when install_game_sound installed a MIDI driver, so headless
+// runs never start the player.
 void play_music(MIDI* tune, bool loop);
+void stop_music();
 extern MIDI* last_music_call;

@@ -74,12 +74,12 @@ class GroundAndDoors : public ::testing::Test {
 // ---- Dropping ----------------------------------------------------------------
 
 TEST_F(GroundAndDoors, DroppingAnEmptySlotDoesNothing) {
-  EXPECT_EQ(drop_item(hero, 3), 0);
+  EXPECT_EQ(hero->drop_item(3), 0);
   EXPECT_FALSE(cell(40, 25).things[1].f_exists());
   // Slots outside the backpack are not dropped from.
   give_item(hero, inv_effects, true, "EFFECT");
-  EXPECT_EQ(drop_item(hero, inv_effects), 0);
-  EXPECT_EQ(drop_item(hero, -1), 0);
+  EXPECT_EQ(hero->drop_item(inv_effects), 0);
+  EXPECT_EQ(hero->drop_item(-1), 0);
   EXPECT_NE(hero->inventory[inv_effects], nullptr);
 }
 
@@ -91,7 +91,7 @@ TEST_F(GroundAndDoors, DroppingPutsTheSameItemInTheFirstEmptyGroundSlot) {
   sword->x = 3;
   sword->y = 4;
 
-  EXPECT_EQ(drop_item(hero, 5), 1);
+  EXPECT_EQ(hero->drop_item(5), 1);
   const POSITION& here = cell(40, 25);
   EXPECT_EQ(here.things[3].item, sword);
   EXPECT_EQ(here.things[3].actor, nullptr);
@@ -113,11 +113,11 @@ TEST_F(GroundAndDoors, DroppingOntoAFullCellChangesNothing) {
   hero->worn[6] = true;
 
   // Eighteen items lie here: the nineteenth slot takes one more.
-  EXPECT_EQ(drop_item(hero, 0), 1);
+  EXPECT_EQ(hero->drop_item(0), 1);
   EXPECT_EQ(cell(40, 25).things[19].item, first);
 
   // Now all nineteen are taken.
-  EXPECT_EQ(drop_item(hero, 1), -1);
+  EXPECT_EQ(hero->drop_item(1), -1);
   EXPECT_EQ(hero->inventory[1], second);
   EXPECT_TRUE(second->active);
   EXPECT_TRUE(hero->worn[6]) << "a refused drop frees no place";
@@ -127,12 +127,12 @@ TEST_F(GroundAndDoors, DroppingOntoAFullCellChangesNothing) {
 TEST_F(GroundAndDoors, AnActorOnNoCellCannotDrop) {
   ACTOR stray;
   ITEM* item = give_item(&stray, 2, false);
-  EXPECT_EQ(drop_item(&stray, 2), -1);
+  EXPECT_EQ(stray.drop_item(2), -1);
   EXPECT_EQ(stray.inventory[2], item);
 
   stray.zone = zone.get();
   stray.x = 80;
-  EXPECT_EQ(drop_item(&stray, 2), -1);
+  EXPECT_EQ(stray.drop_item(2), -1);
   EXPECT_EQ(stray.inventory[2], item);
 }
 
@@ -166,7 +166,7 @@ TEST_F(GroundAndDoors, DroppingAWornItemFreesTheFirstTakenPlaceOfItsLetter) {
     for (int f = 0; f < worn_slots; f++) npc->worn[f] = c.worn_before[f];
     ITEM* item = give_item(npc, 7, c.active);
     item->slot_letter = c.letter;
-    ASSERT_EQ(drop_item(npc, 7), 1);
+    ASSERT_EQ(npc->drop_item(7), 1);
     for (int f = 0; f < worn_slots; f++)
       EXPECT_EQ(npc->worn[f], c.worn_after[f]) << "letter " << c.letter << " flag " << f;
     EXPECT_FALSE(item->active);
@@ -183,7 +183,7 @@ TEST_F(GroundAndDoors, DroppingEveryWornItemClearsEveryFlag) {
     hero->worn[i] = true;
   }
   give_item(hero, 1, false)->slot_letter = slot_hands;  // a spare glove
-  for (int s = 0; s < inv_backpack_count; s++) drop_item(hero, s);
+  for (int s = 0; s < inv_backpack_count; s++) hero->drop_item(s);
   for (int f = 0; f < worn_slots; f++) EXPECT_FALSE(hero->worn[f]) << f;
   for (int s = 0; s < inv_backpack_count; s++) EXPECT_EQ(hero->inventory[s], nullptr);
   EXPECT_EQ(cell(40, 25).things[9].item->name, "ITEM");
@@ -194,14 +194,14 @@ TEST_F(GroundAndDoors, OnlyThePlayersActiveDevicesCount) {
   player_devices_active = 2;
   give_item(hero, 0, true)->slot_letter = slot_device;
   give_item(hero, 1, false)->slot_letter = slot_device;
-  ASSERT_EQ(drop_item(hero, 0), 1);
+  ASSERT_EQ(hero->drop_item(0), 1);
   EXPECT_EQ(player_devices_active, 1);
-  ASSERT_EQ(drop_item(hero, 1), 1);
+  ASSERT_EQ(hero->drop_item(1), 1);
   EXPECT_EQ(player_devices_active, 1) << "a device switched off takes no count";
 
   ACTOR* npc = put_actor(zone.get(), 12, 12);
   give_item(npc, 0, true)->slot_letter = slot_device;
-  ASSERT_EQ(drop_item(npc, 0), 1);
+  ASSERT_EQ(npc->drop_item(0), 1);
   EXPECT_EQ(player_devices_active, 1) << "an NPC's devices leave the count alone";
 }
 
@@ -214,7 +214,7 @@ TEST_F(GroundAndDoors, TakingClosesTheGapBehindTheTakenItem) {
   items[3]->active = true;
   give_item(hero, 0, false, "HELD");
 
-  ASSERT_EQ(get_item(hero, &cell(41, 25), 3), 1);
+  ASSERT_EQ(hero->get_item(&cell(41, 25), 3), 1);
   const POSITION& there = cell(41, 25);
   EXPECT_EQ(there.things[1].item, items[1]);
   EXPECT_EQ(there.things[2].item, items[2]);
@@ -233,7 +233,7 @@ TEST_F(GroundAndDoors, TakingClosesTheGapBehindTheTakenItem) {
 TEST_F(GroundAndDoors, TakingTheLastOfNineteenEmptiesOnlySlotNineteen) {
   ITEM* items[20] = {};
   for (int i = 1; i <= 19; i++) items[i] = put_ground_item(zone.get(), 41, 25);
-  ASSERT_EQ(get_item(hero, &cell(41, 25), 19), 1);
+  ASSERT_EQ(hero->get_item(&cell(41, 25), 19), 1);
   for (int i = 1; i <= 18; i++) EXPECT_EQ(cell(41, 25).things[i].item, items[i]) << i;
   EXPECT_FALSE(cell(41, 25).things[19].f_exists());
   EXPECT_EQ(hero->inventory[0], items[19]);
@@ -243,7 +243,7 @@ TEST_F(GroundAndDoors, TakingIntoAFullBackpackChangesNothing) {
   for (int s = 0; s < inv_backpack_count; s++) give_item(hero, s, false);
   ITEM* lying = put_ground_item(zone.get(), 40, 25, "LYING");
   // Slots 18 to 39 are free, but they are not the backpack.
-  EXPECT_EQ(get_item(hero, &cell(40, 25), 1), -1);
+  EXPECT_EQ(hero->get_item(&cell(40, 25), 1), -1);
   EXPECT_EQ(cell(40, 25).things[1].item, lying);
   for (int s = inv_effects; s < inventory_slots; s++) EXPECT_EQ(hero->inventory[s], nullptr);
   EXPECT_EQ(owners(lying, &hero, 1), 1);
@@ -251,10 +251,10 @@ TEST_F(GroundAndDoors, TakingIntoAFullBackpackChangesNothing) {
 
 TEST_F(GroundAndDoors, TakingFromAnEmptyOrInvalidGroundSlotReturnsZero) {
   put_ground_item(zone.get(), 40, 25);
-  EXPECT_EQ(get_item(hero, &cell(40, 25), 2), 0);
-  EXPECT_EQ(get_item(hero, &cell(40, 25), 0), 0) << "slot 0 holds the actor, not an item";
-  EXPECT_EQ(get_item(hero, &cell(40, 25), 20), 0);
-  EXPECT_EQ(get_item(hero, nullptr, 1), 0);
+  EXPECT_EQ(hero->get_item(&cell(40, 25), 2), 0);
+  EXPECT_EQ(hero->get_item(&cell(40, 25), 0), 0) << "slot 0 holds the actor, not an item";
+  EXPECT_EQ(hero->get_item(&cell(40, 25), 20), 0);
+  EXPECT_EQ(hero->get_item(nullptr, 1), 0);
   EXPECT_EQ(hero->inventory[0], nullptr);
   EXPECT_TRUE(cell(40, 25).things[1].f_exists());
 }
@@ -263,14 +263,14 @@ TEST_F(GroundAndDoors, AnItemPassesBetweenActorsThroughTheGroundUncopied) {
   ACTOR* npc = put_actor(zone.get(), 41, 25);
   ACTOR* both[] = {hero, npc};
   ITEM* gem = give_item(hero, 4, false, "GEM");
-  ASSERT_EQ(drop_item(hero, 4), 1);
+  ASSERT_EQ(hero->drop_item(4), 1);
   EXPECT_EQ(owners(gem, both, 2), 1);
-  ASSERT_EQ(get_item(npc, &cell(40, 25), 1), 1);
+  ASSERT_EQ(npc->get_item(&cell(40, 25), 1), 1);
   EXPECT_EQ(npc->inventory[0], gem);
   EXPECT_EQ(owners(gem, both, 2), 1);
   npc->x = 40;  // the NPC steps onto the hero's cell to drop it there
-  ASSERT_EQ(drop_item(npc, 0), 1);
-  ASSERT_EQ(get_item(hero, &cell(40, 25), 1), 1);
+  ASSERT_EQ(npc->drop_item(0), 1);
+  ASSERT_EQ(hero->get_item(&cell(40, 25), 1), 1);
   EXPECT_EQ(hero->inventory[0], gem);
   EXPECT_EQ(owners(gem, both, 2), 1);
   npc->x = 41;
@@ -407,7 +407,8 @@ TEST_F(GroundAndDoors, DoorSoundFadesWithTheDistanceFromThePlayerWhoeverActs) {
       EXPECT_EQ(last_sample_call.frequency, 250 + roll(17, 0) % 300);
     } else {
       EXPECT_EQ(sample_calls, before) << c.x << "," << c.y;
-      EXPECT_EQ(rand(), roll(17, 0)) << "nothing drawn for a sound not played";
+      int next = rand();
+      EXPECT_EQ(next, roll(17, 0)) << "nothing drawn for a sound not played";
     }
   }
 }
@@ -419,7 +420,8 @@ TEST_F(GroundAndDoors, DoorsAreSilentWithoutSoundEffects) {
   srand(5);
   EXPECT_EQ(cell(41, 25).door_action(hero, door_open, -2, false), 1);
   EXPECT_EQ(sample_calls, before);
-  EXPECT_EQ(rand(), roll(5, 0));
+  int next = rand();
+  EXPECT_EQ(next, roll(5, 0));
 }
 
 TEST_F(GroundAndDoors, LockingAndUnlockingDrawNothing) {
@@ -428,7 +430,8 @@ TEST_F(GroundAndDoors, LockingAndUnlockingDrawNothing) {
   EXPECT_EQ(cell(41, 25).door_action(hero, door_lock, 42, false), 1);
   EXPECT_EQ(cell(41, 25).door_action(hero, door_unlock, 42, false), 1);
   EXPECT_EQ(cell(41, 25).door_action(hero, door_lock, 100 + 7, true), 1);
-  EXPECT_EQ(rand(), roll(8, 0));
+  int next = rand();
+  EXPECT_EQ(next, roll(8, 0));
   EXPECT_EQ(cell(41, 25).name, "Locked Door ID107");
 }
 
@@ -446,7 +449,7 @@ TEST_F(GroundAndDoors, ADoorCyclesThroughItsStates) {
   EXPECT_EQ(door.door_action(hero, door_close, -2, false), 0);
   EXPECT_EQ(last_message, "THE DOOR IS BLOCKED");
   ITEM* lying = door.things[1].item;
-  ASSERT_EQ(get_item(hero, &door, 1), 1);
+  ASSERT_EQ(hero->get_item(&door, 1), 1);
   EXPECT_EQ(hero->inventory[0], lying);
   ASSERT_EQ(door.door_action(hero, door_close, -2, false), 1);
   ASSERT_EQ(door.door_action(hero, door_lock, 63, false), 1);

@@ -188,8 +188,11 @@ TEST(Distribute, AFractionAloneGoesToOneStat) {
   distribute(0.75f, &s[0], &s[1], &s[2], &s[3]);
   int raised = 0;
   for (float v : s) {
-    if (v == 1.75f) ++raised;
-    else EXPECT_EQ(v, 1.0f);
+    if (v == 1.75f) {
+      ++raised;
+    } else {
+      EXPECT_EQ(v, 1.0f);
+    }
   }
   EXPECT_EQ(raised, 1);
 }

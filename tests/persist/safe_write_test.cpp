@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "persist/fields.h"
@@ -28,6 +29,11 @@ std::string unpacked(const char* path) {
   for (int c = pack_getc(f); c != EOF; c = pack_getc(f)) bytes.push_back(static_cast<char>(c));
   pack_fclose(f);
   return bytes;
+}
+
+bool is_symlink(const char* path) {
+  struct stat st;
+  return lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 }  // namespace
@@ -71,6 +77,7 @@ TEST_F(SafeWrite, AFullDiskLeavesTheOldFileAndNoTemporary) {
       }
       return true;
     })) << fields;
+    ASSERT_FALSE(is_symlink("w.dat"));  // reading the full device would never end
     EXPECT_EQ(read_file("w.dat"), before);
     EXPECT_FALSE(file_exists("w.dat.tmp"));
   }

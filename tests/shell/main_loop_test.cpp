@@ -9,6 +9,9 @@
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/zone.h"
+#include "model/etu.h"
+#include "model/movement.h"
+#include "shell/help.h"
 #include "shell/game.h"
 #include "shell/input.h"
 #include "shell/playfield.h"
@@ -29,8 +32,19 @@ int record_walk(ACTOR*, int dx, int dy) {
   walks.push_back({dx, dy});
   return walk_result;
 }
-void record_etu(ACTOR*, int slot) { etu_slots.push_back(slot); }
-void record_respawn(ACTOR*) { ++respawns; }
+int record_etu(ACTOR*, int slot, ACTOR*) {
+  etu_slots.push_back(slot);
+  return 0;
+}
+void record_teleport(ACTOR*, int zx, int zy, int zz, int x, int y, bool forced) {
+  EXPECT_EQ(zx, 50000);
+  EXPECT_EQ(zy, 50000);
+  EXPECT_EQ(zz, 50000);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 25);
+  EXPECT_TRUE(forced);
+  ++respawns;
+}
 void record_help() { ++helps; }
 
 class MainLoopKeys : public HeadlessTest {
@@ -63,15 +77,21 @@ class MainLoopKeys : public HeadlessTest {
     walk_result = 0;
     etu_slots.clear();
     respawns = helps = 0;
-    loop_walk = record_walk;
-    loop_use_etu = record_etu;
-    loop_respawn = record_respawn;
-    loop_help = record_help;
-    if (!buffer) ASSERT_TRUE(create_back_buffer());
+    walk_hook = record_walk;
+    use_etu_hook = record_etu;
+    teleport_hook = record_teleport;
+    help_hook = record_help;
+    if (!buffer) {
+      ASSERT_TRUE(create_back_buffer());
+    }
   }
 
   void TearDown() override {
     memset(const_cast<char*>(key), 0, KEY_MAX);
+    walk_hook = nullptr;
+    use_etu_hook = nullptr;
+    teleport_hook = nullptr;
+    help_hook = nullptr;
     delete zone;  // releases the player standing in it
     player = nullptr;
     HeadlessTest::TearDown();

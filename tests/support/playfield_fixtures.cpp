@@ -14,8 +14,8 @@
 #include "statusbar/status.h"
 
 void reset_playfield_state() {
-  for (int c = 0; c < FIELD_W; c++)
-    for (int r = 0; r < FIELD_H; r++) {
+  for (int c = 0; c < zone_width; c++)
+    for (int r = 0; r < zone_height; r++) {
       past[c][r] = DrawnGlyph{0, 0};
       past_indicator[c][r] = -1;
     }

@@ -1,4 +1,4 @@
-// Counting the rand() calls a piece of code makes, for rules whose number and
+// Counting the rand() calls some code makes, for rules whose number and
 // order of draws later rules (and reproducible zones) depend on.
 #pragma once
 
