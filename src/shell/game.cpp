@@ -34,6 +34,12 @@ ACTOR* player = nullptr;
 std::atomic<bool> game_playing{false};
 std::atomic<bool> in_help{false};
 
+namespace {
+// Set once Quit has begun to save: a second switch-out must not end the
+// process between the zone file and the slot files.
+std::atomic<bool> quitting{false};
+}  // namespace
+
 bool slow_motion = false;
 int autorun_mode = 0;
 bool autorun_tap = false;
@@ -328,6 +334,7 @@ void throttle(unsigned int count) {
 }
 
 void Quit() {
+  quitting = true;
   ZONE* zone = player->zone;
   zone->last_visit = player->age_ticks;
   zone->save_zone(false, false);
@@ -340,6 +347,7 @@ void Quit() {
 }
 
 void force_quit() {
+  if (quitting) return;  // Quit saves and ends the process itself
   if (!game_playing) {
     // Nothing of play to save; only a file being written must be finished.
     wait_for_file_writes();

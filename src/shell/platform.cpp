@@ -28,6 +28,6 @@ bool set_game_graphics_mode() {
   return set_gfx_mode(GFX_AUTODETECT, 640, 480, 0, 0) == 0;
 }
 
-void yield_time_slice() {
-  if (system_driver && system_driver->yield_timeslice) system_driver->yield_timeslice();
-}
+// A short sleep rather than a bare yield: waiting for the next frame must not
+// keep a processor busy.
+void yield_time_slice() { rest(1); }

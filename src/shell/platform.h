@@ -28,5 +28,6 @@ int frames_per_second_from(int reported_refresh_rate);
 // so that the desktop's resolution is left alone. Returns false on failure.
 bool set_game_graphics_mode();
 
-// Gives up the time slice while waiting for the next frame.
+// Gives up the processor for a moment while waiting for the next frame
+// (needs the timer: never called headless).
 void yield_time_slice();

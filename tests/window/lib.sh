@@ -30,6 +30,13 @@ start_xvfb() {
   local n
   read -r -t 20 n <"$fifo" || fail "Xvfb did not start"
   export DISPLAY=":$n"
+  # Only start the game once the server answers.
+  local i
+  for i in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "Xvfb on $DISPLAY does not answer: $(cat "$RUN/xvfb.log")"
 }
 
 # Starts the game in the run folder with the datafile beside it (not with
@@ -46,7 +53,8 @@ wait_for_window() {
   for i in $(seq 1 100); do
     GAME_WIN=$(xdotool search --name '^2871$' 2>/dev/null | head -n1)
     [ -n "$GAME_WIN" ] && xwininfo -id "$GAME_WIN" 2>/dev/null | grep -q "IsViewable" && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before opening its window: $(cat "$RUN/game.out")"
+    kill -0 "$GAME_PID" 2>/dev/null ||
+      fail "the game ended before opening its window: $(cat "$RUN/game.out"); X server: $(cat "$RUN/xvfb.log")"
     sleep 0.1
   done
   fail "no game window appeared"
@@ -77,6 +85,16 @@ close_message_box() {
 }
 
 screenshot() { import -window root -crop 640x480+0+0 "$SHOTS/$1.png"; }
+
+# Mean brightness (0..1) of a channel ("r", "g", "b" or "" for all) of a
+# rectangle of a kept screenshot: shot, x, y, width, height, channel.
+region_mean() {
+  local ch=${6:+.$6}
+  convert "$SHOTS/$1.png" -crop "$4x$5+$2+$3" +repage -format "%[fx:mean$ch]" info:
+}
+
+# True when a > b for two decimal numbers.
+greater() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a > b)}'; }
 
 still_running() { kill -0 "$GAME_PID" 2>/dev/null; }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game starts in a 640x480 window, keeps running until told, and quits
-# with code 0 on ESC, leaving its world key behind.
+# The game starts in a 640x480 window, draws the play field around the player
+# and the status labels, keeps running until told, and quits with code 0 on
+# ESC, leaving its world key behind.
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -10,6 +11,14 @@ wait_for_window
 sleep 1.5
 still_running || fail "the game ended by itself: $(cat "$RUN/game.out")"
 screenshot startup
+# The play field around the player is drawn; what lies beyond his sight is black.
+greater "$(region_mean startup 280 160 80 80)" 0.02 || fail "nothing drawn around the player"
+[ "$(region_mean startup 0 0 80 80)" = "0" ] || fail "the unseen corner is not black"
+# The status labels stand in dark green at the left of the status bar.
+green=$(region_mean startup 120 405 90 60 g)
+red=$(region_mean startup 120 405 90 60 r)
+greater "$green" 0.05 || fail "no status labels (green mean $green)"
+greater "$green" "$(awk -v r="$red" 'BEGIN{print r * 4}')" || fail "the labels are not green"
 send_key Escape
 wait_for_exit 10
 [ "$EXIT_CODE" = "0" ] || fail "exit code $EXIT_CODE after ESC: $(cat "$RUN/game.out")"
