@@ -33,9 +33,9 @@ const StatFields stat_fields[stat_count] = {
     {&ACTOR::computer_hacking, &ITEM::computer_hacking, 0.0f},
     {&ACTOR::etu_operation, &ITEM::etu_operation, 0.0f},
     {&ACTOR::mining, &ITEM::mining, 0.0f},
-    {&ACTOR::hiding, &ITEM::hiding, 1.0f},
+    {&ACTOR::hiding, &ITEM::hiding, 0.0f},
     {&ACTOR::construction, &ITEM::construction, 0.0f},
-    {&ACTOR::sneaking, &ITEM::sneaking, 1.0f},
+    {&ACTOR::sneaking, &ITEM::sneaking, 0.0f},
     {&ACTOR::stealing, &ITEM::stealing, 0.0f},
     {&ACTOR::lockpicking, &ITEM::lockpicking, 0.0f},
     {&ACTOR::swimming, &ITEM::swimming, 0.0f},
@@ -85,10 +85,7 @@ float eff_value(const ACTOR* actor, ActorStat stat) {
 }
 
 float eff_attack_delay(const ACTOR* actor) {
-  float delay = actor->attack_delay;
-  for (const ITEM* item : actor->inventory)
-    if (item && item->active) delay -= item->attack_speed;
-  return std::max(shortest_attack_delay, delay);
+  return std::max(shortest_attack_delay, actor->attack_delay - active_bonus(actor, &ITEM::attack_speed));
 }
 
 float max_health(const ACTOR* actor) {

@@ -249,9 +249,11 @@ float active_bonus(const ACTOR* actor, float ITEM::*bonus);
 // no floor.
 float eff_unfloored(const ACTOR* actor, ActorStat stat);
 
-// The effective value with the floor of its use: 1 for the stats, `ac`, the
-// resistances, `attack_range`, and `hiding`/`sneaking` as hiding strength; 0
-// for the damages and every other skill; none for `hp_recovery` and eyesight.
+// The effective value with the floor every use of it shares: 1 for the stats,
+// `ac`, the resistances and `attack_range`; 0 for the damages and the twelve
+// skills; none for `hp_recovery` and eyesight. Hiding strength is at least 1
+// where `visibility` is set from `hiding` or `sneaking`, while the Skills
+// panel shows those two at least 0 like any skill.
 float eff_value(const ACTOR* actor, ActorStat stat);
 
 // The attack delay less the active items' `attack_speed`, at least 40.

@@ -80,22 +80,14 @@ void free_worn_place(ACTOR* actor, int slot_letter) {
   }
 }
 
-POSITION* cell_of(ACTOR* actor) {
-  if (!actor->zone) return nullptr;
-  if (actor->x < 0 || actor->x >= zone_width || actor->y < 0 || actor->y >= zone_height)
-    return nullptr;
-  return &actor->zone->pos[actor->x][actor->y];
-}
-
 }  // namespace
 
 int ACTOR::drop_item(int slot) {
-  ACTOR* actor = this;
   if (slot < inv_backpack || slot >= inv_backpack + inv_backpack_count) return 0;
-  ITEM* item = actor->inventory[slot];
+  ITEM* item = inventory[slot];
   if (!item) return 0;
 
-  POSITION* cell = cell_of(actor);
+  POSITION* cell = cell_of(this);
   if (!cell) return -1;
   int ground = -1;
   for (int k = first_ground_slot; k < things_per_cell; k++) {
@@ -108,36 +100,35 @@ int ACTOR::drop_item(int slot) {
 
   if (item->active) {
     if (item->slot_letter == slot_device) {
-      if (actor == player) player_devices_active--;
+      if (this == player) player_devices_active--;
     } else {
-      free_worn_place(actor, item->slot_letter);
+      free_worn_place(this, item->slot_letter);
     }
   }
 
   item->active = false;
   cell->things[ground].set_item(item);
-  item->x = actor->x;
-  item->y = actor->y;
-  actor->inventory[slot] = nullptr;
+  item->x = x;
+  item->y = y;
+  inventory[slot] = nullptr;
   return 1;
 }
 
 int ACTOR::get_item(POSITION* cell, int k) {
-  ACTOR* actor = this;
   if (!cell || k < first_ground_slot || k >= things_per_cell) return 0;
   ITEM* item = cell->things[k].item;
   if (!item) return 0;
 
   int free_slot = -1;
   for (int s = inv_backpack; s < inv_backpack + inv_backpack_count; s++) {
-    if (!actor->inventory[s]) {
+    if (!inventory[s]) {
       free_slot = s;
       break;
     }
   }
   if (free_slot < 0) return -1;
 
-  actor->inventory[free_slot] = item;
+  inventory[free_slot] = item;
   for (int j = k; j < things_per_cell - 1; j++) {
     ITEM* next = cell->things[j + 1].item;
     if (next) cell->things[j].set_item(next);

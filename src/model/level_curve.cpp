@@ -111,14 +111,11 @@ double fifth_power_plus_one(int i) {
   return static_cast<double>(powl(static_cast<long double>(i), 5.0L) + 1.0L);
 }
 
-double curve_term(int i, float power) {
-  return 1.0 / (pow(static_cast<double>(i), static_cast<double>(power)) * log(fifth_power_plus_one(i)));
-}
-
-// Goes on summing from s (the curve at level from - 1) up to level to.
-float sum_terms(float s, int from, int to, float power) {
-  for (int i = from; i <= to; ++i) s = static_cast<float>(s + curve_term(i, power));
-  return s;
+// The curve at level i from the curve at level i - 1: the term in double,
+// the sum rounded back to single precision.
+float add_term(float s, int i, float power) {
+  const double term = 1.0 / (pow(static_cast<double>(i), static_cast<double>(power)) * log(fifth_power_plus_one(i)));
+  return static_cast<float>(s + term);
 }
 
 RunningSums& sums_for(float power) {
@@ -139,14 +136,12 @@ float curve_sum(int level, float power) {
   int upto = level < remembered_levels ? level : remembered_levels;
   if (upto > known) {
     s.reserve(static_cast<size_t>(upto) + 1);
-    float sum = s[known];
-    for (int i = known + 1; i <= upto; ++i) {
-      sum = static_cast<float>(sum + curve_term(i, power));
-      s.push_back(sum);
-    }
+    for (int i = known + 1; i <= upto; ++i) s.push_back(add_term(s.back(), i, power));
   }
   if (level <= remembered_levels) return s[level];
-  return sum_terms(s[remembered_levels], remembered_levels + 1, level, power);
+  float sum = s[remembered_levels];
+  for (int i = remembered_levels; i < level;) sum = add_term(sum, ++i, power);  // no overflow at INT_MAX
+  return sum;
 }
 
 }  // namespace

@@ -39,13 +39,8 @@ bool has_hazard(const POSITION& p) {
          p.electrical_damage != 0.0f;
 }
 
-bool on_grid(int x, int y) { return x >= 0 && x < zone_width && y >= 0 && y < zone_height; }
 
 // The cell an actor stands on, or null when it is not placed in a zone.
-const POSITION* cell_of(const ACTOR* a) {
-  if (!a->zone || !on_grid(a->x, a->y)) return nullptr;
-  return &a->zone->pos[a->x][a->y];
-}
 
 }  // namespace
 
@@ -78,7 +73,7 @@ bool los(ZONE* zone, float x1, float y1, float x2, float y2, bool strict) {
   if (sx == tx && sy == ty) return true;
 
   // Each step moves the point by a unit vector, so it reaches the target or
-  // leaves the grid within about 130 steps.
+  // leaves the grid within about 95 steps (the grid's diagonal).
   for (;;) {
     x = x - dx;
     y = y - dy;

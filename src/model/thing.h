@@ -6,8 +6,9 @@
 //   (slot 0 the actor, 1..19 the items lying there), an actor's inventory, an
 //   ETU's `effect`, or the player's quest (its `reward` and the item its
 //   `target` names). Moving an object moves its ownership; nothing is shared.
-// - THINGs never own: not a cell's handles as handles, not an actor's
-//   `target`, not `set_target_to`. `POSITION::stock` never owns either.
+// - A THING owns nothing by itself: a cell owns what its slots name and the
+//   player's quest the item its `target` names; an actor's `target` and
+//   `set_target_to` only name. `POSITION::stock` never owns either.
 // - POSITION is a plain value that can be copied (generation copies template
 //   cells), so it releases nothing by itself: releasing is explicit, in
 //   `POSITION::clear_pos` (actors), `ZONE::reset` (actors and ground items) and

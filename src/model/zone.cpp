@@ -43,3 +43,10 @@ void ZONE::reset() {
       cell.clear_pos();
     }
 }
+
+POSITION* cell_of(const ACTOR* actor) {
+  if (!actor->zone) return nullptr;
+  if (actor->x < 0 || actor->x >= zone_width || actor->y < 0 || actor->y >= zone_height)
+    return nullptr;
+  return &actor->zone->pos[actor->x][actor->y];
+}

@@ -25,6 +25,9 @@ const int biome_oil = 4;
 
 const float never_visited = -2000.0f;  // `last_visit` of a zone never left or saved
 
+// The cell an actor stands on, or null when it is in no zone or off the grid.
+POSITION* cell_of(const ACTOR* actor);
+
 // Several MB: always made on the heap (`new ZONE`), never copied or moved.
 class ZONE {
  public:

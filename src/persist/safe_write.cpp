@@ -1,12 +1,24 @@
 #include "persist/safe_write.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
 // Held while a file is open for writing; the quit path takes it and keeps it.
 std::recursive_mutex file_write_lock;
+
+// The new file's bytes reach the disk before the rename makes it the real
+// one, so that a power cut cannot leave an empty file under the old name.
+bool flush_to_disk(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
 
 }  // namespace
 
@@ -25,6 +37,7 @@ bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& w
   // here; the library reports that in its errno, not in the result.
   *allegro_errno = 0;
   if (pack_fclose(file) != 0 || *allegro_errno != 0) ok = false;
+  if (ok && !flush_to_disk(temporary)) ok = false;
   if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) std::remove(temporary.c_str());
   return ok;

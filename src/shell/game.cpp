@@ -137,6 +137,7 @@ int run_game() {
     exit(-3);
   }
   set_window_title("2871");
+  install_game_sound();
   use_c_numbers();  // the X11 driver has put the user's locale in force
   RRATE = frames_per_second_from(get_refresh_rate());
   start_frame_counter(RRATE);
@@ -231,11 +232,9 @@ void handle_slow_motion() {
   if (downkey[25]) return;
   downkey[25] = true;
   slow_motion = !slow_motion;
-  const char* text = slow_motion ? "ON " : "OFF";
-  int colour = slow_motion ? C_Green : C_Red;
   // The screen at once, and the back buffer so the next full frame keeps it.
-  textout_ex(screen, smallfont, text, 198, 470, colour, text_background);
-  textout_ex(buffer, smallfont, text, 838, 470, colour, text_background);
+  print_slow_motion_state(screen, SLOW_MOTION_LABEL_X);
+  print_slow_motion_state(buffer, DRAW_X + SLOW_MOTION_LABEL_X);
   if (slow_motion && option_sndfx) play_game_sample(snd_hide, 60, 128, 300);
 }
 

@@ -10,6 +10,7 @@
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/movement.h"
+#include "shell/present.h"
 #include "model/perception.h"
 #include "model/zone.h"
 #include "persist/slots.h"
@@ -28,7 +29,6 @@ int LBX[2] = {0, 0};
 int LBY[2] = {0, 0};
 int eyesight_check = 0;
 int ind_cnt = 0;
-unsigned int scan_frame = 0;
 int targetting_what = target_none;
 THING set_target_to;
 int q_target_x = 40;
@@ -50,8 +50,6 @@ const int level_gain_chance = 120;
 const int forget_target_chance = 2000;
 
 // Where the effect indicator stands: screen and drawing region.
-const int effect_indicator_x = 193;
-const int effect_indicator_y = 445;
 
 // At start no outline is drawn anywhere (-1 in every cell).
 struct NoIndicators {
@@ -60,6 +58,14 @@ struct NoIndicators {
       for (int& cell : column) cell = -1;
   }
 } no_indicators;
+
+// The square window around the viewer, a quick pre-test of the sight diamond
+// (end values exclusive); the whole grid while a full redraw is owed.
+int start_draw_x = 0, end_draw_x = 0, start_draw_y = 0, end_draw_y = 0;
+// What the cell being drawn shows, and its outline colours ([0] dark, [1]
+// bright, -1 none).
+int spot_model = 0, spot_color = 0;
+int ind_clr[2] = {-1, -1};
 
 int manhattan(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) + std::abs(y1 - y2); }
 
@@ -97,7 +103,7 @@ void consider_target(Scan& scan, int kind, ACTOR* actor, ITEM* item, int c, int 
 }
 
 // The outline colours of a shown actor and its part in keyboard targeting.
-void mark_actor(Scan& scan, ACTOR* actor, int c, int r, int ind_clr[2]) {
+void mark_actor(Scan& scan, ACTOR* actor, int c, int r) {
   if (is_player(actor)) {
     ind_clr[0] = C_Dark_Blue;
     ind_clr[1] = C_Blue;
@@ -121,10 +127,9 @@ void mark_actor(Scan& scan, ACTOR* actor, int c, int r, int ind_clr[2]) {
 
 // Chooses what cell (c, r), in sight, shows: a shown actor, else a shown item,
 // else the cell itself; marks what it did not show as unseen.
-void choose_in_sight(Scan& scan, POSITION& cell, int c, int r, int& glyph, int& colour,
-                     int ind_clr[2]) {
-  glyph = cell.model;
-  colour = cell.color;
+void choose_in_sight(Scan& scan, POSITION& cell, int c, int r) {
+  spot_model = cell.model;
+  spot_color = cell.color;
   THING& stander = cell.things[slot_actor];
   THING& lying = cell.things[first_ground_slot];
   if (stander.actor) {
@@ -133,15 +138,15 @@ void choose_in_sight(Scan& scan, POSITION& cell, int c, int r, int& glyph, int& 
                  is_player(stander.actor);
     stander.unseen = !shown;
     if (!shown) return;
-    glyph = stander.f_model();
-    colour = stander.f_visibility() != 0 ? cell.color : stander.f_color();
-    mark_actor(scan, stander.actor, c, r, ind_clr);
+    spot_model = stander.f_model();
+    spot_color = stander.f_visibility() != 0 ? cell.color : stander.f_color();
+    mark_actor(scan, stander.actor, c, r);
   } else if (lying.item) {
     bool shown = los(scan.zone, c, r, player->x, player->y, false);
     lying.unseen = !shown;
     if (!shown) return;
-    glyph = lying.f_model();
-    colour = lying.f_color();
+    spot_model = lying.f_model();
+    spot_color = lying.f_color();
     consider_target(scan, target_item, nullptr, lying.item, c, r);
   }
 }
@@ -185,7 +190,7 @@ void npc_uses_etu(ACTOR* actor, int slot) {
     if (type == type_evil) actor->use_etu(slot, nullptr);
     else if (type == type_normal) actor->use_etu(slot, actor);
   } else if (type == type_normal) {
-    actor->use_etu(slot, actor->target.actor);
+    actor->use_etu(slot, nullptr);
   }
 }
 
@@ -229,8 +234,8 @@ void once_per_second(Scan& scan, ACTOR* actor, POSITION& cell) {
   if (is_player(actor) && (good != good_etu || bad != bad_etu)) {
     good_etu = good;
     bad_etu = bad;
-    print_effect_indicator(screen, effect_indicator_x, effect_indicator_y, good, bad);
-    print_effect_indicator(scan.bitmap, DRAW_X + effect_indicator_x, effect_indicator_y, good, bad);
+    print_effect_indicator(screen, EFFECT_LABEL_X, EFFECT_LABEL_Y, good, bad);
+    print_effect_indicator(scan.bitmap, DRAW_X + EFFECT_LABEL_X, EFFECT_LABEL_Y, good, bad);
   }
   float recovery = eff_unfloored(actor, stat_hp_recovery);
   if (cell.function < 0 && !actor->attacking) recovery -= cell.function;  // a heal pod
@@ -404,8 +409,9 @@ void print_effect_indicator(BITMAP* bitmap, int x, int y, bool good, bool bad) {
 // ---- One frame ------------------------------------------------------------
 
 void ZONE::draw_zone(BITMAP* bitmap, ACTOR* viewer) {
+  // The counter is read once: every parity and beat test of the pass uses
+  // this value, even if the counter moves on during the scan.
   Scan scan{this, bitmap, frame_counter, false};
-  scan_frame = scan.frame;
   scan.frozen = slow_motion && scan.frame % 2 == 1;
 
   int sight = viewer->eff_eyesight();
@@ -413,31 +419,31 @@ void ZONE::draw_zone(BITMAP* bitmap, ACTOR* viewer) {
     redraw = 2;
     eyesight_check = sight;
   }
-  int start_x = 0, end_x = zone_width, start_y = 0, end_y = zone_height;
-  if (redraw == 0) {
-    start_x = std::max(0, viewer->x - sight);
-    end_x = std::min(zone_width, viewer->x + sight + 1);
-    start_y = std::max(0, viewer->y - sight);
-    end_y = std::min(zone_height, viewer->y + sight + 1);
-  }
+  bool whole_grid = redraw != 0;
+  start_draw_x = whole_grid ? 0 : std::max(0, viewer->x - sight);
+  end_draw_x = whole_grid ? zone_width : std::min(zone_width, viewer->x + sight + 1);
+  start_draw_y = whole_grid ? 0 : std::max(0, viewer->y - sight);
+  end_draw_y = whole_grid ? zone_height : std::min(zone_height, viewer->y + sight + 1);
   if (scan.frame % 30 == 0) ind_cnt ^= 1;
-  bool night = night_timer <= 0;
 
   for (int c = 0; c < zone_width; c++) {
     for (int r = 0; r < zone_height; r++) {
       POSITION& cell = pos[c][r];
-      int ind_clr[2] = {-1, -1};
-      int glyph = model_wall, colour = 0;
-      bool in_sight = c >= start_x && c < end_x && r >= start_y && r < end_y &&
-                      manhattan(c, r, viewer->x, viewer->y) < sight;
+      ind_clr[0] = ind_clr[1] = -1;
+      spot_model = model_wall;
+      spot_color = 0;
+      bool in_sight = c >= start_draw_x && c < end_draw_x && r >= start_draw_y &&
+                      r < end_draw_y && manhattan(c, r, viewer->x, viewer->y) < sight;
       if (in_sight) {
-        choose_in_sight(scan, cell, c, r, glyph, colour, ind_clr);
-        if (night) colour = C_Night;
+        choose_in_sight(scan, cell, c, r);
+        // Read as the scan reaches the cell: the night that the player's beat
+        // begins colours the cells scanned after his.
+        if (night_timer <= 0) spot_color = C_Night;
       }
       const DrawnGlyph& before = past[c][r];
-      if (glyph != before.glyph || colour != before.color || redraw != 0 ||
+      if (spot_model != before.glyph || spot_color != before.color || redraw != 0 ||
           ind_clr[0] != past_indicator[c][r])
-        draw_glyph(bitmap, c, r, colour, glyph);
+        draw_glyph(bitmap, c, r, spot_color, spot_model);
       past_indicator[c][r] = ind_clr[0];
 
       ACTOR* actor = cell.things[slot_actor].actor;

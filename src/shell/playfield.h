@@ -37,10 +37,6 @@ extern int eyesight_check;
 // that are a multiple of 30.
 extern int ind_cnt;
 
-// The frame counter as this pass's scan read it, once, at its start. Every
-// parity and beat test of the scan uses this value.
-extern unsigned int scan_frame;
-
 // Keyboard targeting: the main loop posts a request (0 none, 1 nearest hostile,
 // 2 nearest other actor, 3 nearest item, 4 nearest group member) and empties
 // `set_target_to`; the next scan fills it with the nearest shown candidate.

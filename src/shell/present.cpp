@@ -39,8 +39,6 @@ const int STATUS_RIGHT_X = 216, STATUS_RIGHT_W = 424;
 
 // Full frames repaint the slow-motion state and the effect indicator in both
 // regions, so a zone switch shows them as they are now.
-const int SLOW_MOTION_LABEL_X = 198, SLOW_MOTION_LABEL_Y = 470;
-const int EFFECT_LABEL_X = 193, EFFECT_LABEL_Y = 445;
 
 // Status-bar click areas.
 const int MODE_LABELS_LEFT = 113, MODE_LABELS_RIGHT = 209;
@@ -62,8 +60,10 @@ const ModeRow mode_rows[] = {
     {455, 464, 5, 0},   // Quest
 };
 
-// Click sounds tell the three kinds of selection apart.
+// Click sounds tell the three kinds of selection apart; a list pick clicks
+// like an actor.
 const int CLICK_ACTOR = 1000, CLICK_ITEM = 1250, CLICK_CELL = 750;
+const int CLICK_LIST = 1000;
 
 // ---- Copies between the regions --------------------------------------------
 
@@ -82,11 +82,6 @@ void copy_region_box(BITMAP* src, int src_left, BITMAP* dest, int dest_left, int
   blit(src, dest, src_left + x, y, dest_left + x, y, w, h);
 }
 
-void print_slow_motion_state(int x) {
-  if (slow_motion) textprintf_ex(buffer, smallfont, x, SLOW_MOTION_LABEL_Y, C_Green, 0, "ON ");
-  else textprintf_ex(buffer, smallfont, x, SLOW_MOTION_LABEL_Y, C_Red, 0, "OFF");
-}
-
 void reset_accumulated_rectangle() {
   UBX[0] = DRAW_X;
   UBY[0] = REGION_H;
@@ -95,8 +90,8 @@ void reset_accumulated_rectangle() {
 }
 
 void present_full_frame(ZONE* zone) {
-  print_slow_motion_state(DRAW_X + SLOW_MOTION_LABEL_X);
-  print_slow_motion_state(MIRROR_X + SLOW_MOTION_LABEL_X);
+  print_slow_motion_state(buffer, DRAW_X + SLOW_MOTION_LABEL_X);
+  print_slow_motion_state(buffer, MIRROR_X + SLOW_MOTION_LABEL_X);
   print_effect_indicator(buffer, DRAW_X + EFFECT_LABEL_X, EFFECT_LABEL_Y, good_etu, bad_etu);
   print_effect_indicator(buffer, MIRROR_X + EFFECT_LABEL_X, EFFECT_LABEL_Y, good_etu, bad_etu);
   blit(buffer, screen, MIRROR_X, 0, 0, 0, REGION_W, REGION_H);
@@ -214,7 +209,7 @@ void list_click(int column_first) {
     selected_object = -1;
     return;
   }
-  play_click_sound(CLICK_ACTOR);
+  play_click_sound(CLICK_LIST);
 }
 
 void status_bar_click() {
@@ -291,4 +286,9 @@ void buffer_to_screen() {
   ZONE* zone = player->zone;
   if (zone->redraw > 0) present_full_frame(zone);
   else present_incremental_frame();
+}
+
+void print_slow_motion_state(BITMAP* target, int x) {
+  if (slow_motion) textprintf_ex(target, smallfont, x, SLOW_MOTION_LABEL_Y, C_Green, 0, "ON ");
+  else textprintf_ex(target, smallfont, x, SLOW_MOTION_LABEL_Y, C_Red, 0, "OFF");
 }

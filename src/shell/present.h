@@ -3,6 +3,8 @@
 // the dirty rectangle. Owns the mouse state and `draw_tick`.
 #pragma once
 
+struct BITMAP;
+
 // The presented rectangle rotates only on every second incremental frame.
 extern bool draw_tick;
 
@@ -22,6 +24,14 @@ extern bool double_click[5];
 // on the target's cell step actor, item, cell.
 enum ObjectType { OBJECT_ACTOR = 0, OBJECT_ITEM = 1, OBJECT_CELL = 2 };
 extern int object_type;
+
+// Screen positions of the two state labels of the status bar that full frames
+// repaint: slow motion ("ON " / "OFF") and the effect indicator.
+const int SLOW_MOTION_LABEL_X = 198, SLOW_MOTION_LABEL_Y = 470;
+const int EFFECT_LABEL_X = 193, EFFECT_LABEL_Y = 445;
+
+// Prints the slow-motion state at (x, SLOW_MOTION_LABEL_Y) of `target`.
+void print_slow_motion_state(BITMAP* target, int x);
 
 const int CURSOR_SIZE = 10;
 const int DOUBLE_CLICK_FRAMES = 30;   // button-free passes between the two presses

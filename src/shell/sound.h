@@ -19,7 +19,8 @@
 // the user's own settings name a patch set; without one there is no music.
 void install_game_sound();
 
-// True once install_game_sound has installed a driver.
+// True once install_game_sound has installed sound; the library may still
+// have given it no digital voices or no MIDI, which the players check.
 bool sound_installed();
 
 // ---- Samples ---------------------------------------------------------------

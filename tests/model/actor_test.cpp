@@ -117,8 +117,8 @@ TEST(EffectiveValue, EachUseAppliesItsFloor) {
       {stat_construction, &ACTOR::construction, &ITEM::construction, 0.0f},
       {stat_stealing, &ACTOR::stealing, &ITEM::stealing, 0.0f},
       {stat_lockpicking, &ACTOR::lockpicking, &ITEM::lockpicking, 0.0f},
-      {stat_hiding, &ACTOR::hiding, &ITEM::hiding, 1.0f},
-      {stat_sneaking, &ACTOR::sneaking, &ITEM::sneaking, 1.0f},
+      {stat_hiding, &ACTOR::hiding, &ITEM::hiding, 0.0f},
+      {stat_sneaking, &ACTOR::sneaking, &ITEM::sneaking, 0.0f},
       {stat_swimming, &ACTOR::swimming, &ITEM::swimming, 0.0f},
       {stat_night_vision, &ACTOR::night_vision, &ITEM::night_vision, 0.0f},
   };

@@ -93,6 +93,12 @@ TEST(LevelCurve, HighLevelsStayFiniteAndRising) {
   EXPECT_TRUE(same_bits(lv_add(100000, 1.0f, 1, -0.55f), direct_curve(100000, -0.55f)));
 }
 
+TEST(LevelCurve, FarBeyondTheRememberedLevelsTheSumGoesOnUnchanged) {
+  // Past the 4,194,304 remembered levels the sum goes on term by term.
+  const int level = (1 << 22) + 5;
+  EXPECT_TRUE(same_bits(lv_add(level, 1.0f, 1, -0.3125f), direct_curve(level, -0.3125f)));
+}
+
 TEST(LevelCurve, SpreadTakesHalfPercentSteps) {
   struct Case {
     int spread;

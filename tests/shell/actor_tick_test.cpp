@@ -375,6 +375,21 @@ INSTANTIATE_TEST_SUITE_P(Clock, DayAndNight,
                                            ClockCase{-249, -250, "", 0.6f},
                                            ClockCase{-250, 350, "NIGHT VISION DEACTIVATED", 1.0f}));
 
+TEST_F(Tick, TheNightThatBeginsInAPassColoursTheCellsScannedAfterThePlayer) {
+  night_timer = 1;
+  hero->age_ticks = 59;
+  pass(1);  // a full frame: every cell in sight is drawn
+  ASSERT_EQ(night_timer, 0);
+  EXPECT_EQ(past[39][25].color, WHITE);  // earlier columns: still day
+  EXPECT_EQ(past[40][24].color, WHITE);  // earlier in his column
+  EXPECT_EQ(past[40][25].color, hero->color);  // his own cell, drawn before his tick
+  EXPECT_EQ(past[40][26].color, C_Night);
+  EXPECT_EQ(past[41][25].color, C_Night);
+  settled_pass(2);
+  EXPECT_EQ(past[39][25].color, C_Night);
+  EXPECT_EQ(past[40][25].color, C_Night);
+}
+
 TEST_F(Tick, AFullDayIsSixHundredAndOneSeconds) {
   int nights = 0, days = 0;
   hero->age_ticks = 0;
@@ -422,7 +437,7 @@ TEST_F(Tick, TheLevelAdvancesOneInAHundredAndTwentyInAHarderZone) {
 struct EtuCase {
   bool attacking;
   int effect_type;
-  int expected;  // 0 no use, 1 on its target (null passed), 2 on itself, 3 on its target (named)
+  int expected;  // 0 no use, 1 on its target (null passed), 2 on itself
 };
 
 class NpcEtus : public Tick, public ::testing::WithParamInterface<EtuCase> {};
@@ -444,13 +459,12 @@ TEST_P(NpcEtus, FightingOrNotDecidesWhichEffectGoesWhere) {
   ASSERT_EQ(etu_uses.size(), 1u);
   EXPECT_EQ(etu_uses[0].user, a);
   EXPECT_EQ(etu_uses[0].slot, 5);
-  ACTOR* expected = GetParam().expected == 1 ? nullptr : GetParam().expected == 2 ? a : hero;
-  EXPECT_EQ(etu_uses[0].target, expected);
+  EXPECT_EQ(etu_uses[0].target, GetParam().expected == 1 ? nullptr : a);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NpcEtus,
                          ::testing::Values(EtuCase{true, type_evil, 1}, EtuCase{true, type_normal, 2},
-                                           EtuCase{true, type_mixed, 0}, EtuCase{false, type_normal, 3},
+                                           EtuCase{true, type_mixed, 0}, EtuCase{false, type_normal, 1},
                                            EtuCase{false, type_evil, 0}, EtuCase{false, type_mixed, 0}));
 
 TEST_F(Tick, EtusWaitForATargetActorAndThePlayerNeverUsesThemHere) {
@@ -512,12 +526,12 @@ TEST_F(Tick, AttackersStrikeLiveTargetsAndDropDeadOrMissingOnes) {
   ACTOR* too_late = npc(46, 25);
   too_late->attacking = true;
   too_late->target.set_actor(corpse);
-  ACTOR* aimless = npc(47, 25);
+  ACTOR* aimless = npc(44, 25);  // before the others: the pass's first draw is its own
   aimless->attacking = true;
   aimless->target.set_item(put_ground_item(zone.get(), 52, 25));
   ACTOR* watching = npc(48, 25);
   watching->target.set_actor(corpse);  // not attacking: the dead target is dropped too
-  srand(seed_whose_first_draw(2000, false));  // the aimless one keeps its item target
+  srand(seed_whose_first_draw(2000, false));  // so the aimless one keeps its item target
   pass(1);
   EXPECT_EQ(count(attacks, striking), 1);
   EXPECT_TRUE(striking->attacking);
@@ -732,7 +746,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EdgeCase{0, 25, -1, -1, -1, -1, 0, 24},    // west edge: above first
                       EdgeCase{79, 25, 79, 24, -1, -1, 79, 26},  // a wall is passed over
                       EdgeCase{0, 25, -1, -1, 0, 24, 0, 26},     // so is another actor
-                      EdgeCase{0, 1, 0, 0, -1, -1, 0, 2},        // rows off the grid are skipped
+                      EdgeCase{0, 1, 0, 0, 0, 2, 0, 3},          // rows off the grid are skipped
                       EdgeCase{40, 0, -1, -1, -1, -1, 39, 0},    // north edge: along the row
                       EdgeCase{40, 49, 39, 49, -1, -1, 41, 49},  // south edge
                       EdgeCase{0, 0, -1, -1, -1, -1, 0, 0},      // a corner: the player's cell
@@ -798,7 +812,6 @@ TEST_F(Tick, OneFrameValueRulesTheWholeScanEvenIfTheCounterMoves) {
   hostile->attitude = -100;
   clock_bumper = first;  // the counter turns odd (and off the beat) during the scan
   pass(120);
-  EXPECT_EQ(scan_frame, 120u);
   EXPECT_EQ(frame_counter, 121u);
   EXPECT_EQ(first->age_ticks, 1);
   EXPECT_EQ(second->age_ticks, 1);

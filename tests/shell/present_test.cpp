@@ -515,6 +515,20 @@ TEST_F(MouseTest, AbsentOrUnseenKindsArePassedOver) {
   EXPECT_EQ(hero->target.item, item);
 }
 
+TEST_F(MouseTest, AnEmptyTargetLiesNowhereNotOnTheCornerCell) {
+  // An empty target answers position (0, 0); a first click on that cell must
+  // still start with the actor standing there.
+  zone->pos[40][25].things[0].set_nothing();
+  hero->x = 1;
+  hero->y = 0;
+  zone->pos[1][0].things[0].set_actor(hero);
+  ACTOR* npc = npc_at(0, 0);
+  ASSERT_FALSE(hero->target.f_exists());
+  click(px(0), px(0));
+  EXPECT_EQ(hero->target.actor, npc);
+  EXPECT_EQ(object_type, OBJECT_ACTOR);
+}
+
 TEST_F(MouseTest, ClickBeyondEyesightEmptiesTheTarget) {
   npc_at(42, 25);
   click(px(42), px(25));

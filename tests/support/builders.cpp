@@ -10,8 +10,6 @@ std::unique_ptr<ZONE> make_open_zone(int zone_x, int zone_y, int zone_z) {
       POSITION& cell = zone->pos[x][y];
       cell.land = land_floor;
       cell.name = "Ground";
-      cell.x = x;
-      cell.y = y;
     }
   return zone;
 }

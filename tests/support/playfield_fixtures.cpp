@@ -50,6 +50,7 @@ void reset_playfield_state() {
   walk_hook = nullptr;
   chase_target_hook = nullptr;
   roam_hook = nullptr;
+  teleport_hook = nullptr;
   attack_target_hook = nullptr;
   hurt_hook = nullptr;
   kill_hook = nullptr;
