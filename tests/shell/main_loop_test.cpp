@@ -19,6 +19,7 @@
 #include "statusbar/locator_quest.h"
 #include "statusbar/status.h"
 #include "support/headless.h"
+#include "support/playfield_fixtures.h"
 
 namespace {
 
@@ -62,16 +63,12 @@ class MainLoopKeys : public HeadlessTest {
     player->y = 25;
     zone->pos[40][25].things[0].set_actor(player);
 
-    slow_motion = false;
+    reset_playfield_state();  // messages, targeting, slow motion, rule hooks
     autorun_mode = 0;
     autorun_tap = false;
     for (int& t : autorun_timer) t = 0;
     for (int& q : quick_etu) q = no_shortcut;
     for (bool& d : downkey) d = false;
-    targetting_what = 0;
-    set_target_to.set_nothing();
-    for (MESSAGE& m : msg) m = MESSAGE();
-    last_message.clear();
 
     walks.clear();
     walk_result = 0;
@@ -88,9 +85,7 @@ class MainLoopKeys : public HeadlessTest {
 
   void TearDown() override {
     memset(const_cast<char*>(key), 0, KEY_MAX);
-    walk_hook = nullptr;
-    use_etu_hook = nullptr;
-    teleport_hook = nullptr;
+    reset_playfield_state();
     help_hook = nullptr;
     delete zone;  // releases the player standing in it
     player = nullptr;

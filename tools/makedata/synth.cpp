@@ -1,5 +1,7 @@
 #include "synth.h"
 
+#include "text_art.h"
+
 #include <algorithm>
 #include <cmath>
 #include <locale>
@@ -164,12 +166,7 @@ class RecipeReader {
     std::string line_text;
     while (std::getline(in, line_text)) {
       ++line;
-      size_t comment = line_text.find(';');
-      if (comment != std::string::npos) line_text.erase(comment);
-      std::istringstream words(line_text);
-      std::vector<std::string> w;
-      std::string word;
-      while (words >> word) w.push_back(word);
+      std::vector<std::string> w = words_of_line(line_text);
       if (w.empty()) continue;
       const std::string& key = w[0];
 

@@ -210,3 +210,13 @@ Bitmap16 parse_colour_art(const std::string& text, const std::string& source) {
   if (bitmap.pixels.empty()) throw std::runtime_error(source + ": no bitmap");
   return bitmap;
 }
+
+std::vector<std::string> words_of_line(std::string line) {
+  size_t comment = line.find(';');
+  if (comment != std::string::npos) line.erase(comment);
+  std::istringstream words(line);
+  std::vector<std::string> w;
+  std::string word;
+  while (words >> word) w.push_back(word);
+  return w;
+}

@@ -36,3 +36,7 @@ Bitmap16 parse_colour_art(const std::string& text, const std::string& source);
 
 // The whole contents of a file; throws when it cannot be read.
 std::string read_text_file(const std::string& path);
+
+// The words of one line of a note list or a sound recipe: split at white
+// space, with everything from a ';' on dropped as a comment.
+std::vector<std::string> words_of_line(std::string line);

@@ -1,5 +1,7 @@
 #include "tune.h"
 
+#include "text_art.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -149,12 +151,7 @@ class TuneCompiler {
     bool in_pattern = false;
     while (std::getline(in, line_text)) {
       ++line;
-      size_t comment = line_text.find(';');
-      if (comment != std::string::npos) line_text.erase(comment);
-      std::istringstream words(line_text);
-      std::vector<std::string> w;
-      std::string word;
-      while (words >> word) w.push_back(word);
+      std::vector<std::string> w = words_of_line(line_text);
       if (w.empty()) continue;
 
       if (w[0] == "end") {
