@@ -1,11 +1,11 @@
 #include "shell/game.h"
 
 #include <allegro.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
@@ -16,9 +16,9 @@
 #include "model/messages.h"
 #include "model/zone.h"
 #include "persist/safe_write.h"
-#include "shell/help.h"
 #include "persist/slots.h"
 #include "persist/world_key.h"
+#include "shell/help.h"
 #include "shell/input.h"
 #include "shell/platform.h"
 #include "shell/playfield.h"
@@ -34,12 +34,6 @@ ACTOR* player = nullptr;
 std::atomic<bool> game_playing{false};
 std::atomic<bool> in_help{false};
 
-namespace {
-// Set once Quit has begun to save: a second switch-out must not end the
-// process between the zone file and the slot files.
-std::atomic<bool> quitting{false};
-}  // namespace
-
 bool slow_motion = false;
 int autorun_mode = 0;
 bool autorun_tap = false;
@@ -51,6 +45,10 @@ int offset[24] = {-1, 1, -2, 2, -3, 3, -4, 4, -5, 5, -6, 6,
                   -7, 7, -8, 8, -9, 9, -10, 10, -11, 11, -12, 12};
 
 namespace {
+
+// Set once Quit has begun to save: a second switch-out must not end the
+// process between the zone file and the slot files.
+std::atomic<bool> quitting{false};
 
 // A start-up failure the player must read: to the terminal and, where the
 // platform has one, a message box. Then the process ends with `code`.
@@ -65,7 +63,9 @@ void make_gamedata_dir() {
   if (mkdir("gamedata", 0755) != 0 && errno != EEXIST)
     fail_start(std::string("Cannot create the folder gamedata/: ") + strerror(errno), 1);
   struct stat st;
-  if (stat("gamedata", &st) != 0 || !S_ISDIR(st.st_mode) || access("gamedata", W_OK | X_OK) != 0)
+  if (stat("gamedata", &st) != 0 || !S_ISDIR(st.st_mode))
+    fail_start("gamedata/ exists but is not a folder: the game keeps its world there.", 1);
+  if (access("gamedata", W_OK | X_OK) != 0)
     fail_start("The folder gamedata/ cannot be written: " + std::string(strerror(errno)), 1);
 }
 
@@ -81,7 +81,9 @@ void read_world_key_or_fail(std::string& key) {
                      "Move it away to start a new world.",
                  1);
     case WorldKeyStatus::unwritable:
-      fail_start(std::string("Cannot write ") + WORLD_KEY_FILE + ": " + strerror(errno), 1);
+      fail_start(std::string("Cannot write ") + WORLD_KEY_FILE +
+                     ": is the disk full or the folder read-only?",
+                 1);
   }
 }
 
@@ -93,7 +95,7 @@ void enter_first_zone() {
   player->zone = zone;
   player->x = 40;
   player->y = 25;
-  zone->pos[40][25].things[0].actor = player;
+  zone->pos[40][25].things[0].set_actor(player);
 }
 
 void draw_status_labels() {
