@@ -9,6 +9,7 @@
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/zone.h"
+#include "model/combat.h"
 #include "model/etu.h"
 #include "model/movement.h"
 #include "shell/help.h"
@@ -312,6 +313,39 @@ TEST_F(MainLoopKeys, SlowMotionTogglesOncePerPressAndShowsItsState) {
   key[KEY_Z] = 1;
   handle_slow_motion();
   EXPECT_FALSE(slow_motion);
+}
+
+// A whole pass: the tick kills the player, the frame showing it is presented,
+// and only then, in the same pass, he is revived and sent home.
+int redraw_at_respawn = -1;
+bool frame_shows_player = false;
+
+void mark_dead(ACTOR* a) { a->goal_x = goal_dead; }
+
+void note_frame_at_respawn(ACTOR* a, int, int, int, int, int, bool) {
+  redraw_at_respawn = a->zone->redraw;
+  frame_shows_player = false;
+  for (int x = 320; x < 328; ++x)
+    for (int y = 200; y < 208; ++y)
+      frame_shows_player |= getpixel(buffer, MIRROR_X + x, y) != 0;
+}
+
+TEST_F(MainLoopKeys, APlayerKilledInAPassIsRevivedAtItsEndAfterThePresentation) {
+  ASSERT_TRUE(datafile_loaded());
+  clear_to_color(screen, 0);
+  clear_to_color(buffer, 0);
+  zone->redraw = 2;
+  player->hp = 0;
+  kill_hook = mark_dead;
+  teleport_hook = note_frame_at_respawn;
+  main_loop_pass();
+  EXPECT_EQ(redraw_at_respawn, 1) << "the full frame was presented before the respawn";
+  // The presented frame (the mirror, which the screen shows from the next
+  // presentation on) already holds the player's cell.
+  EXPECT_TRUE(frame_shows_player);
+  EXPECT_EQ(player->goal_x, 0);
+  EXPECT_EQ(player->hp, 1.0f);  // 15 % of 4.2857, at least 1
+  EXPECT_EQ(locator_string, "Corpse Location");
 }
 
 }  // namespace
