@@ -11,6 +11,7 @@
 #include "shell/resources.h"
 #include "shell/sound.h"
 #include "support/headless.h"
+#include "support/playfield_fixtures.h"
 
 namespace {
 
@@ -22,19 +23,13 @@ class SoundTest : public HeadlessTest {
     listener->x = 40;
     listener->y = 25;
     player = listener;
-    option_sndfx = true;
-    option_music = true;
-    fight_music_playing = false;
-    previous_music = nullptr;
-    last_music_call = nullptr;
+    reset_playfield_state();  // the sound options, the music state
     last_sample_call = SampleCall{};
   }
   void TearDown() override {
     player = nullptr;
     delete listener;
-    option_sndfx = true;
-    option_music = true;
-    fight_music_playing = false;
+    reset_playfield_state();
     HeadlessTest::TearDown();
   }
 

@@ -1,13 +1,13 @@
 #include "synth.h"
 
-#include "text_art.h"
-
 #include <algorithm>
 #include <cmath>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+
+#include "text_art.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "tune.h"
 
-#include "text_art.h"
-
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+
+#include "text_art.h"
 
 namespace {
 
