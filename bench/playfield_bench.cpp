@@ -12,11 +12,12 @@
 
 #include "model/actor.h"
 #include "model/zone.h"
+#include "model/world.h"
 #include "shell/game.h"
-#include "shell/platform.h"
+#include "media/platform.h"
 #include "shell/playfield.h"
 #include "shell/present.h"
-#include "shell/resources.h"
+#include "media/resources.h"
 
 namespace {
 

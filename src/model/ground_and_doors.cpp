@@ -8,9 +8,10 @@
 #include "model/messages.h"
 #include "model/position.h"
 #include "model/zone.h"
-#include "shell/game.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
+#include "model/world.h"
+#include "media/resources.h"
+#include "media/sound.h"
+#include "model/positional_sound.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "model/actor.h"
 #include "model/item.h"
 #include "model/messages.h"
-#include "shell/game.h"
-#include "shell/resources.h"
+#include "model/world.h"
+#include "media/resources.h"
 
 namespace {
 

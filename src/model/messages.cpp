@@ -1,6 +1,6 @@
 #include "model/messages.h"
 
-#include "shell/resources.h"
+#include "media/resources.h"
 
 MESSAGE msg[message_rows];
 int current_message = 0;

@@ -7,8 +7,7 @@
 #include "model/actor.h"
 #include "model/level_curve.h"
 #include "model/zone.h"
-#include "shell/game.h"
-#include "shell/playfield.h"
+#include "model/world.h"
 
 float los_x = 0.0f;
 float los_y = 0.0f;

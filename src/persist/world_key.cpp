@@ -7,7 +7,7 @@
 
 #include "persist/fields.h"
 #include "persist/safe_write.h"
-#include "shell/settings.h"
+#include "media/settings.h"
 
 namespace {
 

@@ -15,22 +15,22 @@
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/zone.h"
+#include "model/world.h"
 #include "persist/safe_write.h"
 #include "persist/slots.h"
 #include "persist/world_key.h"
 #include "shell/help.h"
-#include "shell/input.h"
-#include "shell/platform.h"
+#include "media/input.h"
+#include "media/platform.h"
 #include "shell/playfield.h"
 #include "shell/present.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
+#include "media/resources.h"
+#include "media/settings.h"
+#include "media/sound.h"
 #include "statusbar/locator_quest.h"
 #include "statusbar/status.h"
 #include "worldgen/zone_switch.h"
 
-ACTOR* player = nullptr;
 std::atomic<bool> game_playing{false};
 std::atomic<bool> in_help{false};
 
@@ -40,7 +40,6 @@ bool autorun_tap = false;
 int autorun_timer[4] = {};
 int quick_etu[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 int begin_age_ticks = 0;
-int player_devices_active = 0;
 int offset[24] = {-1, 1, -2, 2, -3, 3, -4, 4, -5, 5, -6, 6,
                   -7, 7, -8, 8, -9, 9, -10, 10, -11, 11, -12, 12};
 

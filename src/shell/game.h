@@ -1,14 +1,9 @@
-// Start-up, the main loop and quitting, and the globals they own: the player,
-// whether the game is playing, and the main loop's own state (slow motion,
+// Start-up, the main loop and quitting, and the globals they own: whether the game is playing, and the main loop's own state (slow motion,
 // autorun, quick-ETU bindings, the search offsets).
 #pragma once
 
 #include <atomic>
 
-class ACTOR;
-
-// The player's actor (owning): made at start-up, replaced by the title screen.
-extern ACTOR* player;
 
 // The main loop and the help loop run while these are set; the display-switch
 // callback clears them from the library's own thread, hence atomic.
@@ -24,7 +19,6 @@ const int no_shortcut = -1;
 extern int quick_etu[11];         // inventory slot bound to F2 ... F12, or no_shortcut
 
 extern int begin_age_ticks;       // the player's age when play time was last accounted
-extern int player_devices_active; // active devices ('-') the player wears
 extern int offset[24];            // search offsets -1, 1, -2, 2, ..., -12, 12
 
 // Starts the game and runs it; ends the process through exit().

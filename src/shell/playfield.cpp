@@ -12,21 +12,19 @@
 #include "model/movement.h"
 #include "shell/present.h"
 #include "model/perception.h"
+#include "model/world.h"
 #include "model/zone.h"
 #include "persist/slots.h"
 #include "shell/game.h"
 #include "shell/help.h"
-#include "shell/platform.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
+#include "media/dirty_rect.h"
+#include "media/platform.h"
+#include "media/resources.h"
+#include "media/sound.h"
 #include "statusbar/status.h"
 
 DrawnGlyph past[zone_width][zone_height] = {};
 int past_indicator[zone_width][zone_height];
-int UBX[2] = {DRAW_X, DRAW_X};
-int UBY[2] = {BUFFER_H, BUFFER_H};
-int LBX[2] = {0, 0};
-int LBY[2] = {0, 0};
 int eyesight_check = 0;
 int ind_cnt = 0;
 int targetting_what = target_none;
@@ -35,8 +33,6 @@ int q_target_x = 40;
 int q_target_y = 25;
 bool good_etu = false;
 bool bad_etu = false;
-int night_timer = 350;
-float BRIGHTNESS = 1.0f;
 
 namespace {
 
@@ -372,17 +368,6 @@ void tick_actor(Scan& scan, ACTOR* actor, int c, int r) {
 
 // ---- The shared helpers ---------------------------------------------------
 
-void check_bounds(int x1, int y1, int x2, int y2, int mirror) {
-  if (mirror) {
-    x1 -= DRAW_X;
-    x2 -= DRAW_X;
-  }
-  UBX[0] = std::min(UBX[0], x1);
-  UBY[0] = std::min(UBY[0], y1);
-  LBX[0] = std::max(LBX[0], x2);
-  LBY[0] = std::max(LBY[0], y2);
-}
-
 void draw_glyph(BITMAP* bitmap, int column, int row, int colour, int glyph) {
   int x = DRAW_X + CELL_PX * column, y = CELL_PX * row;
   check_bounds(x, y, x + CELL_PX, y + CELL_PX, 0);
@@ -390,12 +375,6 @@ void draw_glyph(BITMAP* bitmap, int column, int row, int colour, int glyph) {
   char text[2] = {static_cast<char>(glyph), 0};
   textout_ex(bitmap, font2871, text, x, y, colour, 0);
   past[column][row] = DrawnGlyph{colour, glyph};
-}
-
-void control_brightness() {
-  bool below_ground = player && player->zone && player->zone->zone_z < surface_z;
-  if (night_timer > 0) BRIGHTNESS = below_ground ? 0.6f : 1.0f;
-  else BRIGHTNESS = below_ground ? 0.3f : 0.6f;
 }
 
 void print_effect_indicator(BITMAP* bitmap, int x, int y, bool good, bool bad) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "model/thing.h"
+#include "media/dirty_rect.h"
+#include "model/world.h"
 #include "model/zone.h"
 
 struct BITMAP;
@@ -24,10 +26,6 @@ extern DrawnGlyph past[zone_width][zone_height];
 // longer wanted is wiped.
 extern int past_indicator[zone_width][zone_height];
 
-// The dirty rectangle in drawing-region coordinates, right and bottom edges
-// exclusive: [0] grows during a frame, [1] is being presented. Presentation
-// rotates [0] into [1] and resets [0] to 640, 480, 0, 0.
-extern int UBX[2], UBY[2], LBX[2], LBY[2];
 
 // The viewer's effective eyesight of the previous frame; a change forces a
 // full redraw.
@@ -55,25 +53,11 @@ extern int q_target_x, q_target_y;
 // The player's effect indicator as last drawn: a good and a bad effect applied.
 extern bool good_etu, bad_etu;
 
-// The day/night clock in seconds: day from 350 down to 1, night from 0 down to
-// -250. Runs on the player's once-per-second beat.
-extern int night_timer;
-
-// Light factor of eyesight: 1.0 by day on or above the surface, 0.6 by night
-// there or by day below ground, 0.3 by night below ground.
-extern float BRIGHTNESS;
-
-// Grows the dirty rectangle [0] to cover (x1, y1)-(x2, y2). With mirror set the
-// x values are mirror-region coordinates and are taken back into the drawing
-// region first. No clipping.
-void check_bounds(int x1, int y1, int x2, int y2, int mirror);
 
 // Draws one cell of the play field (an opaque 8 by 8 glyph of the game font)
 // into the drawing region, marks it dirty and remembers it in `past`.
 void draw_glyph(BITMAP* bitmap, int column, int row, int colour, int glyph);
 
-// Sets BRIGHTNESS from night_timer and the depth of the player's zone.
-void control_brightness();
 
 // Prints the effect indicator ("MIX ", "BAD  ", "GOOD", "NONE") for the given
 // marks in the small font at (x, y) of a bitmap, on black.

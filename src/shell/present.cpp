@@ -8,10 +8,11 @@
 #include "model/position.h"
 #include "model/thing.h"
 #include "model/zone.h"
+#include "model/world.h"
 #include "shell/game.h"
 #include "shell/playfield.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
+#include "media/resources.h"
+#include "media/sound.h"
 #include "statusbar/status.h"
 
 bool draw_tick = false;

@@ -15,10 +15,9 @@
 #include "model/messages.h"
 #include "model/position.h"
 #include "model/zone.h"
-#include "shell/game.h"
-#include "shell/help.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
+#include "model/world.h"
+#include "media/resources.h"
+#include "media/sound.h"
 #include "support/builders.h"
 
 namespace {

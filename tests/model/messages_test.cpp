@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/resources.h"
+#include "media/resources.h"
 
 namespace {
 

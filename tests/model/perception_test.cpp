@@ -6,8 +6,7 @@
 #include "model/actor.h"
 #include "model/perception.h"
 #include "model/zone.h"
-#include "shell/game.h"
-#include "shell/playfield.h"
+#include "model/world.h"
 #include "support/builders.h"
 #include "support/random_draws.h"
 

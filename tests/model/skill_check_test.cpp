@@ -8,8 +8,8 @@
 #include "model/actor.h"
 #include "model/level_curve.h"
 #include "model/messages.h"
-#include "shell/game.h"
-#include "shell/resources.h"
+#include "model/world.h"
+#include "media/resources.h"
 #include "support/builders.h"
 #include "support/random_draws.h"
 

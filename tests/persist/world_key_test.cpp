@@ -9,7 +9,7 @@
 #include "persist/fields.h"
 #include "persist/safe_write.h"
 #include "persist/world_key.h"
-#include "shell/settings.h"
+#include "media/settings.h"
 #include "support/headless.h"
 
 namespace {

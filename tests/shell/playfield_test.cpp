@@ -10,11 +10,12 @@
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/zone.h"
+#include "model/world.h"
 #include "shell/game.h"
-#include "shell/input.h"
+#include "media/input.h"
 #include "shell/playfield.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
+#include "media/resources.h"
+#include "media/sound.h"
 #include "support/playfield_fixtures.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/patch_set.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
+#include "media/patch_set.h"
+#include "media/resources.h"
+#include "media/sound.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/platform.h"
-#include "shell/resources.h"
+#include "media/platform.h"
+#include "media/resources.h"
 
 namespace {
 bool loaded = false;

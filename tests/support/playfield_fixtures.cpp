@@ -4,13 +4,14 @@
 #include "model/etu.h"
 #include "model/messages.h"
 #include "model/movement.h"
+#include "model/world.h"
 #include "persist/slots.h"
 #include "shell/game.h"
 #include "shell/help.h"
-#include "shell/platform.h"
+#include "media/platform.h"
 #include "shell/playfield.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
+#include "media/resources.h"
+#include "media/sound.h"
 #include "statusbar/status.h"
 
 void reset_playfield_state() {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/patch_set.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
+#include "media/patch_set.h"
+#include "media/resources.h"
+#include "media/settings.h"
 #include "support/headless.h"
 #include "synth.h"
 #include "tune.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/resources.h"
-#include "shell/settings.h"
+#include "media/resources.h"
+#include "media/settings.h"
 #include "support/headless.h"
 
 namespace {

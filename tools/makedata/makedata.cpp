@@ -12,7 +12,7 @@
 #include "audio.h"
 #include "datafile_writer.h"
 #include "fonts.h"
-#include "shell/settings.h"
+#include "media/settings.h"
 #include "text_art.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "shell/resources.h"
+#include "media/resources.h"
 
-#include "shell/settings.h"
+#include "media/settings.h"
 
 DATAFILE* data = nullptr;
 FONT* font2871 = nullptr;

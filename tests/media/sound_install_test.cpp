@@ -2,8 +2,8 @@
 // never reaches the library's player (which would crash without a timer).
 #include <gtest/gtest.h>
 
-#include "shell/resources.h"
-#include "shell/sound.h"
+#include "media/resources.h"
+#include "media/sound.h"
 #include "support/headless.h"
 
 namespace {

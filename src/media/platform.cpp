@@ -1,4 +1,4 @@
-#include "shell/platform.h"
+#include "media/platform.h"
 
 #include <allegro.h>
 #include <clocale>

@@ -3,11 +3,17 @@
 // written once for every caller: the one door every sample goes through
 // (observable by tests), positional samples that fade with the distance from
 // the player, the interface samples, and the fight music.
-// Owns `fight_music_playing`, `previous_music` and the records of the last
-// sample and tune asked for.
+// Owns the two sound options, `fight_music_playing`, `previous_music` and the
+// records of the last sample and tune asked for. Sounds that come from a place
+// in the zone are model/positional_sound.h.
 #pragma once
 
 #include <allegro.h>
+
+// Sound effects and music during play. Both start on, are toggled on the help
+// screen and are not saved.
+extern bool option_sndfx;
+extern bool option_music;
 
 // ---- Installation ----------------------------------------------------------
 
@@ -41,24 +47,6 @@ extern int sample_calls;  // how many samples have been asked for since the star
 // Plays a sample (frequency in per mille of its own rate). Without a digital
 // driver (no sound card, headless) only the record is kept.
 void play_game_sample(SAMPLE* sample, int volume, int pan, int frequency, bool loop = false);
-
-// Frequency bands of the sounds that come from a place in the zone: the
-// lowest frequency of each; both are 300 wide.
-enum SoundBand {
-  BAND_DOOR = 250,    // doors: 250 to 549
-  BAND_ACTION = 850,  // steps, blows, deaths, ETUs: 850 to 1149
-};
-
-// 250 - 15 x the Manhattan distance from the player to cell (x, y).
-int positional_volume(int x, int y);
-
-// A sound from cell (x, y): only with `option_sndfx`, only when
-// positional_volume is above 0, pan 128, not looped. The frequency is drawn
-// from the band first (rand() % 300); when more than one sample is offered,
-// the one played is drawn next (rand() % count). Nothing is drawn when the
-// sound does not play.
-void play_positional(SAMPLE* const* samples, int count, int x, int y, SoundBand band);
-void play_positional(SAMPLE* sample, int x, int y, SoundBand band);
 
 // Interface samples, only with `option_sndfx`, pan 128, not looped.
 void play_succeed_sound();          // snd_succeed, volume 150, frequency 1000

@@ -1,4 +1,4 @@
-#include "shell/input.h"
+#include "media/input.h"
 
 #include <allegro.h>
 #include <deque>

@@ -1,14 +1,13 @@
-#include "shell/sound.h"
+#include "media/sound.h"
 
 #include <cstdlib>
 
-#include "model/actor.h"
-#include "shell/game.h"
-#include "shell/help.h"
-#include "shell/resources.h"
+#include "media/resources.h"
 
 SampleCall last_sample_call;
 int sample_calls = 0;
+bool option_sndfx = true;
+bool option_music = true;
 bool fight_music_playing = false;
 MIDI* previous_music = nullptr;
 MIDI* last_music_call = nullptr;
@@ -16,7 +15,7 @@ MIDI* last_music_call = nullptr;
 namespace {
 
 const int PAN_CENTRE = 128;
-const int BAND_WIDTH = 300;
+const int BAND_WIDTH = 300;  // the frequency band of a drawn pitch
 
 // Headless, the library's driver pointers hold its "none" drivers; asking
 // our own flag first keeps them from mattering.
@@ -33,24 +32,6 @@ void play_game_sample(SAMPLE* sample, int volume, int pan, int frequency, bool l
   last_sample_call = SampleCall{sample, volume, pan, frequency, loop};
   ++sample_calls;
   if (sample && digital_driver_installed()) play_sample(sample, volume, pan, frequency, loop ? 1 : 0);
-}
-
-int positional_volume(int x, int y) {
-  if (!player) return 0;  // no listener yet: silent
-  return 250 - 15 * (std::abs(player->x - x) + std::abs(player->y - y));
-}
-
-void play_positional(SAMPLE* const* samples, int count, int x, int y, SoundBand band) {
-  if (!option_sndfx) return;
-  int volume = positional_volume(x, y);
-  if (volume <= 0) return;
-  int frequency = band + rand() % BAND_WIDTH;
-  int which = count > 1 ? rand() % count : 0;
-  play_game_sample(samples[which], volume, PAN_CENTRE, frequency);
-}
-
-void play_positional(SAMPLE* sample, int x, int y, SoundBand band) {
-  play_positional(&sample, 1, x, y, band);
 }
 
 void play_succeed_sound() {

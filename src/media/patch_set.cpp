@@ -1,4 +1,4 @@
-#include "shell/patch_set.h"
+#include "media/patch_set.h"
 
 #include <sstream>
 #include <vector>

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/platform.h"
-#include "shell/resources.h"
+#include "media/platform.h"
+#include "media/resources.h"
 #include "support/headless.h"
 
 TEST(Platform, RefreshRateZeroMeansSixty) {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "model/actor.h"
-#include "shell/game.h"
-#include "shell/help.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
+#include "media/resources.h"
+#include "media/sound.h"
+#include "model/positional_sound.h"
+#include "model/world.h"
 #include "support/headless.h"
 #include "support/playfield_fixtures.h"
 

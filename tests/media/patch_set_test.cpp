@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/patch_set.h"
+#include "media/patch_set.h"
 #include "support/headless.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "shell/resources.h"
+#include "media/resources.h"
 #include "support/headless.h"
 
 namespace {

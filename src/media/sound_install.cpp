@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "shell/patch_set.h"
-#include "shell/sound.h"
+#include "media/patch_set.h"
+#include "media/sound.h"
 
 namespace {
 
