@@ -72,6 +72,11 @@ class ZONE {
   // played (the zone files, in persist/zone_file.cpp).
   void save_zone(bool stub, bool keep_time);
 
+  // Leaves this, the live zone, for zone (x, y, z): saves it (unless no_save),
+  // fills it with the target zone from its file or by generation and saves
+  // that at once. The caller places `who` afterwards (worldgen/zone_switch.cpp).
+  void request_zone(ACTOR* who, int x, int y, int z, bool no_save, bool add_time);
+
   // One frame of the play field: draws the cells in sight into the drawing
   // region of `bitmap` and ticks every actor, in one scan (shell/playfield.cpp).
   void draw_zone(BITMAP* bitmap, ACTOR* viewer);

@@ -5,10 +5,9 @@
 
 #include <string>
 
+#include "model/upcalls.h"  // show_map and locator_string
+
 extern int locator_zone_x, locator_zone_y, locator_zone_z;
 extern int locator_x, locator_y;
-extern std::string locator_string;
 extern int bm_zone_x, bm_zone_y, bm_zone_z;
 extern int bm_x, bm_y;
-
-void show_map(int zone_x, int zone_y, int zone_z, int x, int y);
