@@ -23,6 +23,11 @@ const int biome_ice = 2;
 const int biome_poison = 3;
 const int biome_oil = 4;
 
+// What ZONE::load_zone found.
+const int load_missing = -1;
+const int load_complete = 0;
+const int load_stub = 1;
+
 const float never_visited = -2000.0f;  // `last_visit` of a zone never left or saved
 
 // The cell an actor stands on, or null when it is in no zone or off the grid.
@@ -71,6 +76,11 @@ class ZONE {
   // Writes this zone's file and, unless a stub, its rating file for the slot
   // played (the zone files, in persist/zone_file.cpp).
   void save_zone(bool stub, bool keep_time);
+
+  // Reads zone (x, y, z) into this object (with `peek` only its tag; with
+  // `skip_rating` leaving faction_rating as it was). Returns load_missing,
+  // load_stub or load_complete (persist/zone_file.cpp).
+  int load_zone(int x, int y, int z, bool peek, bool skip_rating);
 
   // Leaves this, the live zone, for zone (x, y, z): saves it (unless no_save),
   // fills it with the target zone from its file or by generation and saves
