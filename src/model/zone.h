@@ -87,6 +87,11 @@ class ZONE {
   // that at once. The caller places `who` afterwards (worldgen/zone_switch.cpp).
   void request_zone(ACTOR* who, int x, int y, int z, bool no_save, bool add_time);
 
+  // Turns this, the live zone (reset by the caller, a stub loaded into it
+  // first when `keep`), into a newly generated zone at (x, y, z)
+  // (worldgen/terrain.cpp).
+  void create_zone(int flora, int biome, int x, int y, int z, bool keep);
+
   // One frame of the play field: draws the cells in sight into the drawing
   // region of `bitmap` and ticks every actor, in one scan (shell/playfield.cpp).
   void draw_zone(BITMAP* bitmap, ACTOR* viewer);
