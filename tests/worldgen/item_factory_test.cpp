@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,6 +138,7 @@ struct DrawCase {
   int keycard_id;
   int draws;
 };
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 class KindDraws : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(KindDraws, UsesTheRollsOfTheRowsAbove) {
@@ -316,16 +318,19 @@ TEST(PlainItems, ToolsAndSpecialsHaveTheirNamesTypesAndUses) {
 
 TEST(PlainItems, GemsAreNamedAsWrittenAndWorthTheirCurve) {
   std::set<std::string> names;
+  std::set<float> worths;
   srand(3);
-  for (int i = 0; i < 500; i++) {
+  for (int i = 0; i < 2000; i++) {
     auto gem = make(1, kind_gem, 1);
     names.insert(gem->name);
+    worths.insert(gem->value);
     EXPECT_EQ(gem->type, type_normal);
     EXPECT_TRUE(gem->plain);
     // 20 at level 1, varied from -25 to +24 percent
     EXPECT_GE(gem->value, 20.0f * curve_at_1 * 0.75f - 1e-3f);
     EXPECT_LE(gem->value, 20.0f * curve_at_1 * 1.24f + 1e-3f);
   }
+  EXPECT_EQ(worths.size(), 50u);  // one worth per percent of the spread
   EXPECT_EQ(names, (std::set<std::string>{"DIAMOND", "RUBY", "SAPPHIRE", "PLATNUM", "EMERALD", "OPAL", "PEARL"}));
 }
 
@@ -798,5 +803,24 @@ TEST(Golden, AnEtuAndItsEffect) {
   for (const Rolled& r : rolled_bonuses) {
     auto it = expected.find(r.word);
     EXPECT_FLOAT_EQ(effect.*r.field, it == expected.end() ? 0.0f : it->second) << r.word;
+  }
+}
+
+// As hacking asks for it: a device at quality 3 with every random kind off.
+TEST(Golden, AHackedDevice) {
+  srand(7);
+  std::string prefix;
+  auto chip = make(7, kind_device, 0, every_flag | hacked, 0, &prefix);
+  EXPECT_EQ(chip->name, "HACKED CODE DISK");
+  EXPECT_EQ(prefix, "HACKED CODE ");
+  EXPECT_EQ(chip->value, 2.0f);
+  const std::map<std::string, float> expected = {
+      {"SPEED ", 3.38201928f},  {"SIGHT ", 1.94763827f},    {"ICE ", 17.8619633f},   {"FIRE ", 24.7509727f},
+      {"COLD ", 10.50282f},     {"CIRCUIT ", 3.39415598f},  {"CODE ", 4.8699832f},   {"TRANSFER ", 2.5512383f},
+      {"HIDING ", 7.32999468f}, {"BUILDING ", 5.34805012f}, {"QUIET ", 8.1054287f},  {"FISH ", 3.36183047f},
+      {"NIGHT ", 3.14605975f},  {"SMART ", 4.63861513f}};
+  for (const Rolled& r : rolled_bonuses) {
+    auto it = expected.find(r.word);
+    EXPECT_FLOAT_EQ(chip.get()->*r.field, it == expected.end() ? 0.0f : it->second) << r.word;
   }
 }
