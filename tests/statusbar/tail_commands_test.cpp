@@ -275,6 +275,7 @@ TEST_F(Purchase, Refusals) {
   EXPECT_EQ(hero->inventory[0], nullptr);
 
   hero->credits = 100.0f;
+  frame();
   frame({KEY_U, KEY_D});
   EXPECT_EQ(hero->inventory[0], nullptr) << "U with D held is not a purchase";
 

@@ -219,11 +219,18 @@ TEST_F(PersonPanel, OrdersToAGroupMember) {
   EXPECT_FALSE(member->attacking);
   EXPECT_EQ(colour_of("TARGET DISBANDED"), C_Red);
   EXPECT_EQ(hero->grouped, 2);
+  // Held, D disbands in every frame.
+  member->home_zone_x = 50000;
+  frame({KEY_D});
+  EXPECT_EQ(member->home_zone_x, -1);
 }
 
 // ---- Group ------------------------------------------------------------------------
 
 TEST_F(PersonPanel, AnAttendingPersonIsAskedToJoin) {
+  zone->zone_x = 111;
+  zone->zone_y = 222;
+  zone->zone_z = 49999;
   std::set<std::string> outcomes;
   for (unsigned seed = 1; seed <= 12; seed++) {
     clear_messages();
@@ -238,7 +245,9 @@ TEST_F(PersonPanel, AnAttendingPersonIsAskedToJoin) {
     EXPECT_FALSE(person->target.f_exists());
     if (posted("TARGET ADDED TO GROUP")) {
       outcomes.insert("joined");
-      EXPECT_EQ(person->home_zone_x, 50000);
+      EXPECT_EQ(person->home_zone_x, 111);
+      EXPECT_EQ(person->home_zone_y, 222);
+      EXPECT_EQ(person->home_zone_z, 49999);
       EXPECT_EQ(person->attitude, attitude_group_follow(Playing_Slot));
       EXPECT_EQ(hero->grouped, 1);
       EXPECT_EQ(last_sample_call.sample, snd_succeed);
@@ -256,6 +265,14 @@ TEST_F(PersonPanel, AnAttendingPersonIsAskedToJoin) {
     frame();
   }
   EXPECT_EQ(outcomes.size(), 2u);
+}
+
+TEST_F(PersonPanel, GroupIsOfferedOnlyToAPersonAttendingThePlayer) {
+  ACTOR* person = put_person(41, 25);
+  frame({KEY_R});
+  EXPECT_TRUE(shown_messages().empty());
+  EXPECT_FALSE(downkey[latch_group]);
+  EXPECT_EQ(person->home_zone_x, -1);
 }
 
 TEST_F(PersonPanel, GroupNeedsReach) {
