@@ -302,11 +302,23 @@ void handle_quick_etus() {
   player->use_etu(s, nullptr);
 }
 
+namespace {
+
+// A new target from the keyboard ends trading, as a mouse selection does:
+// a ware being browsed must not stay buyable once the target is elsewhere.
+void end_trading_for_new_target() {
+  player_trading = false;
+  stack_object = 1;
+}
+
+}  // namespace
+
 void handle_targeting_and_help() {
   if (targetting_what != 0) {
     if (set_target_to.actor) player->target.set_actor(set_target_to.actor);
     else if (set_target_to.item) player->target.set_item(set_target_to.item);
     else player->target.set_nothing();
+    end_trading_for_new_target();
     targetting_what = 0;
     return;
   }
@@ -318,6 +330,7 @@ void handle_targeting_and_help() {
     downkey[30] = true;
     if (r.key == KEY_ENTER) {
       player->target.set_actor(player);
+      end_trading_for_new_target();
       return;
     }
     targetting_what = r.what;
