@@ -70,12 +70,6 @@ POSITION* find_interior_cell(ZONE* zone, Fits fits) {
   return nullptr;
 }
 
-// Each of red, green and blue raised by 25 on the 0..255 scale, at most 255.
-int brightened(int colour) {
-  auto up = [](int c) { return std::min(255, c + 25); };
-  return makecol16(up(getr16(colour)), up(getg16(colour)), up(getb16(colour)));
-}
-
 void draw_loading_box() {
   rectfill(screen, 260, 220, 380, 260, 0);
   rect(screen, 260, 220, 380, 260, white);
@@ -100,7 +94,7 @@ POSITION* place_quest_person(ZONE* zone, QUEST& quest) {
   cell->spawn_general_mob(zone, zone->level, quest.alien ? 1 : 0, 0);
   ACTOR* person = cell->things[slot_actor].actor;
   person->name = quest.target_name;
-  person->color = brightened(person->color);
+  person->color = brightened_colour(person->color);
   if (quest.target.item) {
     quest.target.item->quest_id = quest.id;
     delete person->inventory[inv_quest_item];
@@ -133,6 +127,11 @@ POSITION* place_structure(ZONE* zone, QUEST& quest) {
 
 bool friendly_town(const ZONE* zone) {
   return zone->faction_rating > 15 && zone->zone_type == zone_town;
+}
+
+int brightened_colour(int colour) {
+  auto up = [](int c) { return std::min(255, c + 25); };
+  return makecol16(up(getr16(colour)), up(getg16(colour)), up(getb16(colour)));
 }
 
 GenerationChoice choose_generation(int rc, int z, int kept_flora, int kept_biome) {

@@ -63,6 +63,10 @@ int repopulate(ZONE* zone, int m);
 // when no cell fits.
 bool spawn_space_leader(ZONE* zone);
 
+// A quest person's colour: each of red, green and blue read on the 0..255
+// scale, raised by 25 up to 255, and packed again in 5-6-5.
+int brightened_colour(int colour);
+
 // Puts who's pending quest target into the zone just entered (x, y, z), when
 // that is the quest zone: possibly one level down instead, else the target
 // person, the lost item or the structure, with the locator pointing at it.
