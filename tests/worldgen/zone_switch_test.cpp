@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -123,6 +124,8 @@ struct GenerationCase {
   bool generate, keep;
   int draws;
 };
+void PrintTo(const GenerationCase& c, std::ostream* os) { *os << c.name; }
+
 
 class GenerationChoiceTest : public ::testing::TestWithParam<GenerationCase> {};
 
@@ -193,6 +196,8 @@ struct AbsenceCase {
   float last_visit;
   int units;
 };
+void PrintTo(const AbsenceCase& c, std::ostream* os) { *os << c.name; }
+
 
 class AbsenceTest : public ::testing::TestWithParam<AbsenceCase> {};
 
@@ -245,6 +250,8 @@ struct GrowthCase {
   const char* name;
   int population, max_population, m, grown;
 };
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PopulationGrowthTest : public ZoneSwitchTest, public ::testing::WithParamInterface<GrowthCase> {};
 
@@ -352,10 +359,13 @@ TEST_F(ZoneSwitchTest, TheSpaceLeaderStandsOnTheAsteroid) {
   }
   std::vector<ACTOR*> all = actors_in(zone.get());
   ASSERT_EQ(all.size(), 20u);
+  int on_unset = 0;
   for (ACTOR* a : all) {
     EXPECT_EQ(zone->pos[a->x][a->y].cold_damage, 0.0f);
     EXPECT_EQ(a->level, 7 + 4);
+    on_unset += zone->pos[a->x][a->y].land == land_unset;
   }
+  EXPECT_GT(on_unset, 0);  // the asteroid's unset cells count
 }
 
 TEST_F(ZoneSwitchTest, NoSpaceLeaderWhenNothingFitsAndTheSearchEnds) {
@@ -577,6 +587,8 @@ struct RatingCase {
   int colour_kind;  // 0 white, 1 green, 2 red
   int tunes;        // 0 friendly town, 1 unfriendly, 2 neutral
 };
+void PrintTo(const RatingCase& c, std::ostream* os) { *os << c.name; }
+
 
 class RatingTest : public ZoneSwitchTest, public ::testing::WithParamInterface<RatingCase> {};
 
@@ -681,10 +693,8 @@ TEST_F(ZoneSwitchTest, NoHandleNamesAnActorOfTheZoneLeft) {
   carry_mob[25] = member;
   hero->target.set_actor(npc);
   zone->request_zone(hero, 50001, 50000, 50000, false, false);
-  // Read through the handles: a handle left naming the released actor
-  // would be a use after free under AddressSanitizer.
-  EXPECT_EQ(hero->target.f_name(), "");
-  EXPECT_EQ(member->target.f_name(), "");
+  EXPECT_FALSE(hero->target.f_exists());
+  EXPECT_FALSE(member->target.f_exists());
   carry_mob[25] = nullptr;
   delete member;
 }
@@ -713,6 +723,8 @@ struct SpawnPointCase {
   bool no_save;
   bool sets_spawn;
 };
+void PrintTo(const SpawnPointCase& c, std::ostream* os) { *os << c.name; }
+
 
 class SpawnPointTest : public ZoneSwitchTest, public ::testing::WithParamInterface<SpawnPointCase> {};
 
