@@ -48,25 +48,31 @@ void fill_solid(ZONE* zone) {
     for (int y = 0; y < zone_height; y++) put_wall(zone, x, y);
 }
 
-// The interior cells the first `bounded_cell_draws` cell draws after
-// srand(seed) reach.
-std::set<std::pair<int, int>> cells_drawn(unsigned seed, ZONE* zone) {
+// The interior cells the first `draws` cell draws after srand(seed) reach.
+std::set<std::pair<int, int>> cells_drawn(unsigned seed, ZONE* zone, int draws) {
   std::set<std::pair<int, int>> drawn;
   srand(seed);
-  for (int n = 0; n < bounded_cell_draws; n++) {
+  for (int n = 0; n < draws; n++) {
     POSITION& c = draw_interior_cell(zone);
     drawn.insert({c.x, c.y});
   }
   return drawn;
 }
 
-// The first interior cell, in scan order, that the draws after srand(seed) miss.
-std::pair<int, int> cell_the_draws_miss(unsigned seed, ZONE* zone) {
-  std::set<std::pair<int, int>> drawn = cells_drawn(seed, zone);
-  for (int x = 1; x < 79; x++)
-    for (int y = 1; y < 49; y++)
-      if (!drawn.count({x, y})) return {x, y};
-  return {-1, -1};
+// A seed and the first interior cell, in scan order, that the first `draws`
+// cell draws after srand(seed) miss.
+struct MissedCell {
+  unsigned seed = 0;
+  int x = -1, y = -1;
+};
+MissedCell cell_the_draws_miss(int draws, ZONE* zone) {
+  for (unsigned seed = 1; seed < 200; seed++) {
+    std::set<std::pair<int, int>> drawn = cells_drawn(seed, zone, draws);
+    for (int x = 1; x < 79; x++)
+      for (int y = 1; y < 49; y++)
+        if (!drawn.count({x, y})) return {seed, x, y};
+  }
+  return {};
 }
 
 class ZoneSwitchTest : public HeadlessTest {
@@ -313,16 +319,17 @@ TEST_F(ZoneSwitchTest, RuinsGetThreeRankOneLeadersBeyondThePopulationOnlyWhenSta
 TEST_F(ZoneSwitchTest, ARuinsLeaderTheDrawsMissIsFoundByTheScanAndTheRestAreNotPlaced) {
   zone->zone_type = zone_ruins;
   zone->max_population = 0;
-  const std::pair<int, int> only = cell_the_draws_miss(21, zone.get());
-  ASSERT_NE(only.first, -1);
+  // Missed by the draws of all three leaders.
+  const MissedCell only = cell_the_draws_miss(3 * bounded_cell_draws, zone.get());
+  ASSERT_NE(only.x, -1);
   fill_solid(zone.get());
-  zone->pos[only.first][only.second].land = land_floor;
-  srand(21);
+  zone->pos[only.x][only.y].land = land_floor;
+  srand(only.seed);
   EXPECT_EQ(repopulate(zone.get(), 1), 1);
   std::vector<ACTOR*> all = actors_in(zone.get());
   ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all[0]->x, only.first);
-  EXPECT_EQ(all[0]->y, only.second);
+  EXPECT_EQ(all[0]->x, only.x);
+  EXPECT_EQ(all[0]->y, only.y);
   EXPECT_EQ(all[0]->level, 9);
 }
 
@@ -566,16 +573,16 @@ TEST_F(ZoneSwitchTest, ATargetWithNowhereToGoStaysUnplacedUntilALaterEntry) {
 TEST_F(ZoneSwitchTest, AQuestTargetTheDrawsMissIsFoundByTheScan) {
   give_quest(quest_destroy, "");
   quest_item();
-  const std::pair<int, int> only = cell_the_draws_miss(33, zone.get());
-  ASSERT_NE(only.first, -1);
+  const MissedCell only = cell_the_draws_miss(bounded_cell_draws, zone.get());
+  ASSERT_NE(only.x, -1);
   fill_solid(zone.get());
-  zone->pos[only.first][only.second].land = land_floor;
-  srand(33);
+  zone->pos[only.x][only.y].land = land_floor;
+  srand(only.seed);
   place_quest_target(zone.get(), hero, 50000, 50000, 50000);
   EXPECT_TRUE(hero->quest.placed);
-  EXPECT_EQ(q_target_x, only.first);
-  EXPECT_EQ(q_target_y, only.second);
-  EXPECT_NE(zone->pos[only.first][only.second].things[first_ground_slot].item, nullptr);
+  EXPECT_EQ(q_target_x, only.x);
+  EXPECT_EQ(q_target_y, only.y);
+  EXPECT_NE(zone->pos[only.x][only.y].things[first_ground_slot].item, nullptr);
 }
 
 // ---- Message and music ----------------------------------------------------
