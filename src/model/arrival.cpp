@@ -11,11 +11,6 @@ bool walkable_and_free(const POSITION& cell) {
   return cell.land >= land_floor && !cell.things[slot_actor].f_exists();
 }
 
-bool harmless(const POSITION& cell) {
-  return cell.damage == 0 && cell.fire_damage == 0 && cell.cold_damage == 0 &&
-         cell.poison_damage == 0 && cell.electrical_damage == 0;
-}
-
 }  // namespace
 
 POSITION* nearest_free_cell(ZONE* zone, int x, int y) {
@@ -30,7 +25,7 @@ POSITION* nearest_free_cell(ZONE* zone, int x, int y) {
         if (cx < 0 || cx >= zone_width || cy < 0 || cy >= zone_height) continue;
         POSITION& cell = zone->pos[cx][cy];
         if (!walkable_and_free(cell)) continue;
-        if (harmless(cell)) return &cell;
+        if (!cell.has_hazard()) return &cell;
         if (!fallback) fallback = &cell;
       }
     }

@@ -78,6 +78,9 @@ class POSITION {
   // the three link zone fields to -1.
   void clear_pos();
 
+  // Any of the five hazards is not 0.
+  bool has_hazard() const;
+
   // Doors and painting (model/ground_and_doors.cpp, which also names the
   // door actions). door_action: 1 when the door changed, 0 otherwise.
   int door_action(ACTOR* actor, int action, int key, bool force);

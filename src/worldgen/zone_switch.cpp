@@ -26,25 +26,21 @@ const float per_returning_mob = 0.00083333335f;  // 1/1200 in single precision
 const int ruins_leaders = 3;
 const int quest_zone_centre_x = 40, quest_zone_centre_y = 25;
 
-bool harmless(const POSITION& cell) {
-  return cell.damage == 0 && cell.fire_damage == 0 && cell.cold_damage == 0 &&
-         cell.poison_damage == 0 && cell.electrical_damage == 0;
-}
-
 bool nobody_on(const POSITION& cell) { return !cell.things[slot_actor].f_exists(); }
 
 // Open ground for a native: no building floor, nobody there, no hazard.
 bool takes_native(const POSITION& cell) {
-  return cell.land == land_floor && cell.walk_cost != 0.75f && nobody_on(cell) && harmless(cell);
+  return cell.land == land_floor && cell.walk_cost != 0.75f && nobody_on(cell) &&
+         !cell.has_hazard();
 }
 
 // The asteroid: the space around it is unset and has hazards.
 bool takes_space_leader(const POSITION& cell) {
-  return cell.land >= land_floor && nobody_on(cell) && harmless(cell);
+  return cell.land >= land_floor && nobody_on(cell) && !cell.has_hazard();
 }
 
 bool takes_quest_person(const POSITION& cell) {
-  return cell.land == land_floor && nobody_on(cell) && harmless(cell);
+  return cell.land == land_floor && nobody_on(cell) && !cell.has_hazard();
 }
 
 bool takes_lost_item(const POSITION& cell) {
