@@ -1,6 +1,7 @@
 // Start-up's stand-in for the title screen: the player enters the start zone
 // through the zone switch, as a new character does.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "model/actor.h"
 #include "model/messages.h"
@@ -18,6 +19,7 @@ class StartZone : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     reset_playfield_state();
+    mkdir("gamedata", 0755);  // where the switch saves
     player = new ACTOR;
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -80,6 +81,7 @@ class ZoneSwitchTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     reset_playfield_state();
+    mkdir("gamedata", 0755);  // where the switch saves
     zone = make_open_zone();
     zone->level = 7;
     hero = new ACTOR;
