@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "model/actor.h"
+#include "model/arrival.h"
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/zone.h"
@@ -86,16 +87,6 @@ void read_world_key_or_fail(std::string& key) {
   }
 }
 
-// Until the title screen lands: a new player in the middle of an empty zone.
-void enter_first_zone() {
-  ZONE* zone = new ZONE();
-  zone->zone_x = zone->zone_y = zone->zone_z = 50000;
-  zone->redraw = 2;
-  player->zone = zone;
-  player->x = 40;
-  player->y = 25;
-  zone->pos[40][25].things[0].set_actor(player);
-}
 
 void draw_status_labels() {
   const int c = C_Dark_Green;
@@ -169,7 +160,7 @@ int run_game() {
   for (int& q : quick_etu) q = no_shortcut;
   for (int& t : autorun_timer) t = 0;
 
-  enter_first_zone();
+  enter_start_zone();
   begin_play();
 
   if (key[KEY_ESC]) Quit();
@@ -179,6 +170,15 @@ int run_game() {
     if (key[KEY_ESC] || !game_playing) break;
   }
   Quit();
+}
+
+// Until the title screen lands: the player enters the start zone as a new
+// character does, on a fresh zone object.
+void enter_start_zone() {
+  player->level = 1;
+  player->zone = new ZONE();
+  player->zone->request_zone(player, 50000, 50000, 50000, true, false);
+  place_arrival(player, player->zone, 40, 25);
 }
 
 void begin_play() {
