@@ -7,6 +7,7 @@
 #include "media/resources.h"
 #include "media/sound.h"
 #include "model/actor.h"
+#include "model/faction.h"
 #include "model/messages.h"
 #include "model/movement.h"
 #include "model/upcalls.h"
@@ -227,12 +228,7 @@ void place_quest_target(ZONE* zone, ACTOR* who, int x, int y, int z) {
 }
 
 void announce_zone(const ZONE* zone) {
-  const int r = zone->faction_rating;
-  if (r > 60) add_message("YOU ARE LIKED HERE", C_Green);
-  else if (r > 15) add_message("YOU FEEL WELCOME HERE", C_Green);
-  else if (r < -60) add_message("YOU ARE HATED HERE", C_Red);
-  else if (r < -15) add_message("YOU FEEL UNWELCOME HERE", C_Red);
-  else add_message("INDIFFERENT AREA", white);
+  report_faction_rating(zone->faction_rating);
 }
 
 void play_zone_music(const ZONE* zone) {
