@@ -13,16 +13,19 @@
 bool pack_password_supported(const char* password);
 
 // The exact bytes of a packed file that the library's reader (pack_fopen
-// "rp" with packfile_password(password) in force) reads back as `plain`.
+// "rp" with packfile_password(password) in force) reads back as `plain`
+// (under 2 GB). Touches no global state, so it may run on any thread.
 // `password` may be null or empty (no scrambling); it must be supported.
 std::string pack_encode(const std::string& plain, const char* password);
 
 // A write-only packfile appending everything written to it to `bytes`, which
-// must outlive it; close it with pack_fclose. Never fails.
+// must outlive it; close it with pack_fclose. Running out of memory shows in
+// pack_ferror.
 PACKFILE* open_memory_packfile(std::string& bytes);
 
 // Runs `writer` into a memory packfile and leaves what it wrote in `plain`
-// (replacing its contents); false when the writer returns false.
+// (replacing its contents); false when the writer returns false or memory
+// runs out.
 bool write_into_memory(const std::function<bool(PACKFILE*)>& writer, std::string& plain);
 
 // Creates or truncates `path` (permissions 0666 less the umask, as the

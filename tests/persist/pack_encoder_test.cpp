@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +79,7 @@ struct DataCase {
   const char* name;
   std::function<std::string()> make;
 };
+void PrintTo(const DataCase& c, std::ostream* os) { *os << c.name; }
 
 // Sizes around the library's 4096-byte ring and buffers, up to megabytes.
 const DataCase data_cases[] = {
@@ -117,6 +119,7 @@ struct PasswordCase {
   const char* name;
   const char* password;
 };
+void PrintTo(const PasswordCase& c, std::ostream* os) { *os << c.name; }
 
 // World keys are 1..30 bytes of 1..127 without '|'; no password and an
 // empty one both mean no scrambling.
