@@ -26,7 +26,7 @@ const int ring_start = ring_size - longest_match;
 // the bytes it makes (a run).
 const int farthest_match = ring_size - 1;
 
-const std::uint32_t packed_magic = 0x736C6821;  // F_PACK_MAGIC, "slh!"
+const std::uint32_t packed_magic = F_PACK_MAGIC;  // "slh!"
 // Under a password the magic number is stored XORed with the password's bytes
 // folded into four (byte i at bit 8 * (i % 4)) and this constant; everything
 // after it is XORed byte for byte with the password, repeated, from the
