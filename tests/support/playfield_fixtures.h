@@ -1,7 +1,8 @@
-// A play-field scene for tests of the scan: an open zone with the player at its
-// centre, a 2040 by 480 memory back buffer, the play field's globals and the
-// rules' hooks at their start values, and the means to compare drawn cells
-// byte for byte with a glyph drawn on its own.
+// A play-field scene for tests of the scan and the rules it runs: an open zone
+// with the player at its centre, a 2040 by 480 memory bitmap to draw the field
+// into, the game's back buffer (the rules' lines go there), the play field's
+// and the rules' globals at their start values, and the means to compare
+// drawn cells byte for byte with a glyph drawn on its own.
 #pragma once
 
 #include <allegro.h>
@@ -15,7 +16,8 @@
 // The play field's globals as at program start (past empty, no outlines, the
 // dirty rectangles reset, day 350, full light, no targeting request), slow
 // motion off, 60 passes a second, sound options on and no fight music, an
-// empty message ring, no selected slot, and every rule hook cleared.
+// empty message ring, no selected slot, no trading, no autorun, nobody being
+// carried over an edge and no zone request recorded.
 void reset_playfield_state();
 
 // The 8 by 8 pixels of a cell at drawing-region cell (c, r) of `bitmap` equal
