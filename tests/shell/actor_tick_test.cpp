@@ -23,6 +23,7 @@
 #include "media/sound.h"
 #include "statusbar/status.h"
 #include "support/playfield_fixtures.h"
+#include "support/random_draws.h"
 
 namespace {
 
@@ -40,20 +41,6 @@ bool buried(ZONE* zone, ACTOR* a) {
   for (ACTOR* d : zone->buried())
     if (d == a) return true;
   return false;
-}
-
-bool message_shown(const std::string& text, int colour) {
-  for (const MESSAGE& m : msg)
-    if (m.text == text && m.timer > 0 && m.color == colour) return true;
-  return false;
-}
-
-// The first seed whose first rand() % n is 0 (or, with `zero` clear, is not).
-unsigned int seed_whose_first_draw(int n, bool zero) {
-  for (unsigned int seed = 1;; seed++) {
-    srand(seed);
-    if ((rand() % n == 0) == zero) return seed;
-  }
 }
 
 // True when nothing drew from rand() since srand(seed).

@@ -55,6 +55,18 @@ void reset_playfield_state() {
   zone_requests = 0;
 }
 
+bool message_shown(const std::string& text, int colour) {
+  for (const MESSAGE& m : msg)
+    if (m.text == text && m.timer > 0 && m.color == colour) return true;
+  return false;
+}
+
+int message_rows_with(const std::string& text) {
+  int n = 0;
+  for (const MESSAGE& m : msg) n += m.text == text && m.timer > 0;
+  return n;
+}
+
 bool same_pixels(BITMAP* a, int ax, int ay, BITMAP* b, int bx, int by, int w, int h) {
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++)

@@ -7,6 +7,7 @@
 
 #include <allegro.h>
 #include <memory>
+#include <string>
 
 #include "model/actor.h"
 #include "model/zone.h"
@@ -27,6 +28,11 @@ bool cell_shows(BITMAP* bitmap, int c, int r, int glyph, int colour);
 // The 8 by 8 pixels of a cell, with its outline (the border pixels) in `colour`
 // over the glyph.
 bool cell_shows_outlined(BITMAP* bitmap, int c, int r, int glyph, int colour, int outline);
+
+// A line of the message ring holds `text` in `colour` and is still shown.
+bool message_shown(const std::string& text, int colour);
+// How many rows of the ring hold `text` while shown.
+int message_rows_with(const std::string& text);
 
 // The same pixels in two bitmaps over a rectangle.
 bool same_pixels(BITMAP* a, int ax, int ay, BITMAP* b, int bx, int by, int w, int h);
