@@ -154,6 +154,9 @@ void ACTOR::attack_target() {
 
 void hurt(ACTOR* victim, float damage, float cold_damage, float electrical_damage,
           float fire_damage, float poison_damage, ACTOR* attacker, int line_color, bool no_kill) {
+  // A body takes no more blows: turning on its attacker would overwrite the
+  // mark of the dead, and the death would run a second time.
+  if (victim->goal_x == goal_dead) return;
   float total = damage / eff_value(victim, stat_ac);
   const float max_hp = max_health(victim);
 
@@ -180,8 +183,7 @@ void hurt(ACTOR* victim, float damage, float cold_damage, float electrical_damag
   victim->hp -= total * (130 - rand() % 60) / 100.0f;
   if (total / max_hp > learn_share)
     learn(victim, &ACTOR::stamina, resist_gain_chance, "YOUR STAMINA INCREASES");
-  // The dead are killed once: a blow on a body changes nothing more.
-  if (victim->hp <= 0 && !no_kill && victim->goal_x != goal_dead) victim->kill();
+  if (victim->hp <= 0 && !no_kill) victim->kill();
 }
 
 void ACTOR::kill() {

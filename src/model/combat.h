@@ -10,8 +10,8 @@ class ACTOR;
 // against one victim: armour and resistances, strength and dexterity,
 // learning, poisoning, retaliation, the attack line and sound. The argument
 // order differs from the field order. With no_kill a victim at or below 0
-// health is left for the tick to kill; a victim already dead is never killed
-// again.
+// health is left for the tick to kill. A victim already dead (goal_dead) is
+// left as it is: it is never killed twice.
 void hurt(ACTOR* victim, float damage, float cold_damage, float electrical_damage,
           float fire_damage, float poison_damage, ACTOR* attacker, int line_color, bool no_kill);
 
