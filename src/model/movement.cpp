@@ -1,7 +1,6 @@
 #include "model/movement.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "media/resources.h"
