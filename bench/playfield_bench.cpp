@@ -2,7 +2,8 @@
 // 50 zone with 60 actors standing in it, drawn in full and incrementally with
 // a few actors moving; as the baseline, 4,000 glyphs printed with the game
 // font plus one 640 by 480 blit; and the cost of the scan with its actor tick
-// at 0, 60 and 400 actors.
+// at 0, 60 and 400 actors, standing idle and in pairs that chase each other,
+// fight and use ETUs on each other and on themselves.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "model/actor.h"
+#include "model/item.h"
 #include "model/zone.h"
 #include "model/world.h"
 #include "shell/game.h"
@@ -18,6 +20,7 @@
 #include "shell/playfield.h"
 #include "shell/present.h"
 #include "media/resources.h"
+#include "media/sound.h"
 
 namespace {
 
@@ -156,6 +159,64 @@ void BM_ScanAndTick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScanAndTick)->Arg(0)->Arg(60)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// An ETU that never runs out: its effect lasts two seconds.
+void give_etu(ACTOR* a, int slot, int type) {
+  ITEM* etu = new ITEM;
+  etu->is_etu = 1;
+  etu->charges = 1e9f;
+  etu->effect_range = 20;
+  etu->effect_duration = 2;
+  etu->effect = new ITEM;
+  etu->effect->type = type;
+  etu->effect->strength = 1;
+  a->inventory[slot] = etu;
+}
+
+// Every actor hunts its partner (0 with 1, 2 with 3, ...): they close in,
+// strike each other and use their ETUs every second, an evil one on the
+// partner and a normal one on themselves. Health to last the whole run.
+void BM_ScanAndTickFighting(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  option_sndfx = true;
+  option_music = false;
+  for (size_t i = 0; i + 1 < scene.others.size(); i += 2) {
+    ACTOR* a = scene.others[i];
+    ACTOR* b = scene.others[i + 1];
+    for (ACTOR* x : {a, b}) {
+      x->stamina = 100000;
+      x->hp = max_health(x);
+      x->damage = 1;
+      x->attacking = true;
+      x->age_ticks = static_cast<int>(i % 60);  // their beats spread over the second
+      give_etu(x, 3, 1);
+      give_etu(x, 4, 0);
+    }
+    a->target.set_actor(b);
+    b->target.set_actor(a);
+    a->goal_x = b->x;
+    a->goal_y = b->y;
+    b->goal_x = a->x;
+    b->goal_y = a->y;
+  }
+  srand(2871);
+  for (auto _ : state) {
+    frame_counter = frame_counter + 1;
+    night_timer = day_time;
+    scene.zone->redraw = 0;
+    scene.zone->draw_zone(buffer, player);
+  }
+  // What the rules did, so a run shows the actors really fought.
+  double lost = 0, effects = 0;
+  for (ACTOR* a : scene.others) {
+    if (a->stamina < 100000) continue;  // the odd one out has no partner
+    lost += max_health(a) - a->hp;
+    for (int s = inv_effects; s < inv_effects + inv_effects_count; s++) effects += a->inventory[s] != nullptr;
+  }
+  state.counters["health_lost"] = lost;
+  state.counters["effects_on"] = effects;
+}
+BENCHMARK(BM_ScanAndTickFighting)->Arg(0)->Arg(60)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -176,9 +176,17 @@ class ACTOR {
   int see_actor(ACTOR* other);
   bool check_faction();
 
-  // Movement (movement.cpp): a step, a chase towards (tx, ty), wandering, and a
-  // move to a cell of another zone. walk returns -1 when blocked.
+  // Movement (movement.cpp). eff_speed_walking: frames per step on the
+  // actor's cell, at least 10. walk: 1 stepped, 0 still waiting, -1 refused
+  // (the timer is kept, so the next call tries again). move: one step now,
+  // or for the player over the zone edge. pathfind: one step of the detour
+  // towards (tx, ty). chase_target: one frame of pursuit of (tx, ty), -1 for
+  // the target's own x or y. roam: one frame of wandering. teleport: onto
+  // cell (x, y) (negative keeps the current one) of a zone.
+  float eff_speed_walking();
   int walk(int dx, int dy);
+  bool move(int dx, int dy);
+  int pathfind(int tx, int ty);
   void chase_target(int tx, int ty, int dist, bool remember);
   void roam(bool force);
   void teleport(int zone_x, int zone_y, int zone_z, int x, int y, bool forced);

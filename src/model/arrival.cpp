@@ -11,6 +11,13 @@ bool walkable_and_free(const POSITION& cell) {
   return cell.land >= land_floor && !cell.things[slot_actor].f_exists();
 }
 
+POSITION* first_free_cell(ZONE* zone) {
+  for (int x = 0; x < zone_width; x++)
+    for (int y = 0; y < zone_height; y++)
+      if (!zone->pos[x][y].things[slot_actor].f_exists()) return &zone->pos[x][y];
+  return nullptr;
+}
+
 }  // namespace
 
 POSITION* nearest_free_cell(ZONE* zone, int x, int y) {
@@ -42,8 +49,15 @@ void place_arrival(ACTOR* actor, ZONE* zone, int x, int y) {
       occupant->x = aside->x;
       occupant->y = aside->y;
       aside->things[slot_actor].set_actor(occupant);
+    } else if (POSITION* any = first_free_cell(zone)) {
+      // No walkable cell is free: any free cell keeps it in the zone.
+      occupant->x = any->x;
+      occupant->y = any->y;
+      any->things[slot_actor].set_actor(occupant);
     } else {
-      delete occupant;
+      // Every cell is taken: it cannot stay on the map, but its record stays
+      // valid for whatever still names it, until the zone is reset.
+      zone->bury(occupant);
     }
   }
   actor->zone = zone;

@@ -15,6 +15,6 @@ POSITION* nearest_free_cell(ZONE* zone, int x, int y);
 
 // `actor` stands on cell (x, y) of `zone` afterwards (its zone, x and y set,
 // the cell's slot 0 naming it). Another actor standing there moves to
-// nearest_free_cell; with no free cell left in the whole zone it cannot stay
-// and is released.
+// nearest_free_cell, else to any free cell; with every cell of the zone taken
+// it leaves the map for the zone's list of the dead, never released early.
 void place_arrival(ACTOR* actor, ZONE* zone, int x, int y);

@@ -221,13 +221,18 @@ int skill_divisor(float curve, float skill) {
   return static_cast<int>(d);
 }
 
-int skill_roll(const ACTOR* actor, Skill skill, int level) {
+int skill_check_divisor(const ACTOR* actor, Skill skill, int level) {
   const SkillRule& rule = skill_rules[skill];
   float e = eff_value(actor, rule.stat);  // a skill counts at least 0
-  float curve = lv_add(level, rule.k, 1, skill_power);
+  return skill_divisor(lv_add(level, rule.k, 1, skill_power), e);
+}
+
+int skill_roll(const ACTOR* actor, Skill skill, int level) {
+  if (skill != skill_etu_operation) return rand() % skill_check_divisor(actor, skill, level);
   // Applying an ETU drops the curve's fraction before the skill comes off.
-  if (skill == skill_etu_operation) curve = std::trunc(curve);
-  return rand() % skill_divisor(curve, e);
+  const SkillRule& rule = skill_rules[skill];
+  float curve = std::trunc(lv_add(level, rule.k, 1, skill_power));
+  return rand() % skill_divisor(curve, eff_value(actor, rule.stat));
 }
 
 bool skill_passes(const ACTOR* actor, Skill skill, int level) { return skill_roll(actor, skill, level) == 0; }

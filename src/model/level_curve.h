@@ -41,6 +41,11 @@ enum Skill {
 // the caller's rule; this only truncates and floors.
 int skill_divisor(float curve, float skill);
 
+// n of the general skill check: trunc(lv_add(level, K, 1, -0.5) - the
+// actor's effective skill), at least 1; draws nothing. A target resisting an
+// ETU rolls against this form too (not the truncated curve of applying one).
+int skill_check_divisor(const ACTOR* actor, Skill skill, int level);
+
 // The skill check: one rand() % n against the actor's effective skill at a
 // difficulty level; returns m (0 is a success for pass-or-fail attempts).
 int skill_roll(const ACTOR* actor, Skill skill, int level);

@@ -1,17 +1,20 @@
 // Walking, moving, path following, chasing, roaming and teleporting: the
-// ACTOR methods are declared with the actor and land with the movement rules.
-// Until then they do nothing but call these hooks, which tests set to watch.
+// ACTOR methods (declared with the actor) live in movement.cpp, which owns the
+// group members being carried over a zone edge and the last walk's scratch.
 #pragma once
 
 class ACTOR;
+class ZONE;
 
-// The following group members being carried across a zone edge, by their row
-// (crossing east or west) or column (north or south); empty between crossings.
+// The following group members carried across one zone edge, by their row
+// (crossing west or east) or column (north or south); empty otherwise.
 const int carry_slots = 80;
 extern ACTOR* carry_mob[carry_slots];
 
-extern int (*walk_hook)(ACTOR* actor, int dx, int dy);
-extern void (*chase_target_hook)(ACTOR* actor, int tx, int ty, int dist, bool remember);
-extern void (*roam_hook)(ACTOR* actor, bool force);
-extern void (*teleport_hook)(ACTOR* actor, int zone_x, int zone_y, int zone_z, int x, int y,
-                             bool forced);
+// The target cell and the walking delay of the last ACTOR::walk.
+extern int walk_t_x, walk_t_y;
+extern float walk_t0;
+
+// A zone coordinate after a step off the grid: above 99999 becomes 2, 1 or
+// less becomes 99999.
+int wrap_zone_coordinate(int v);

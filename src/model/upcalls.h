@@ -1,6 +1,7 @@
-// The few calls by which a rule of the world model reaches a layer above it.
-// The model knows only these declarations; each is defined in the layer named
-// beside it. (Leaving the zone and teleporting reach the zone switch through
+// The few calls by which a rule of the world model reaches a layer above it,
+// and the few globals of those layers that a rule changes. The model knows
+// only these declarations; each is defined in the layer named beside it.
+// (Leaving the zone and teleporting reach the zone switch through
 // ZONE::request_zone, declared with the zone in model/zone.h and defined in
 // worldgen/zone_switch.cpp.)
 #pragma once
@@ -34,3 +35,16 @@ ITEM* generate_item(int level, int kind, int align, bool no_junk, bool no_keycar
                     bool no_etu, std::string& prefix_out, bool no_healing_etu, bool no_equipment,
                     bool no_ic_kit, bool no_blank_ic, bool reserved, bool no_materials,
                     int keycard_id, bool hacked);
+
+// statusbar/status.cpp: the item panel and the selected slot close (-1) when
+// the player dies or a unit he holds is spent; a step or a teleport ends his
+// browsing of a merchant bot's wares.
+extern int object_view;
+extern int selected_object;
+extern bool player_trading;
+
+// shell/game.cpp: a step over the zone edge or a teleport ends the autorun.
+extern int autorun_mode;
+
+// persist/slots.cpp: the save slot played; group codes are made from it.
+extern int Playing_Slot;

@@ -19,6 +19,7 @@ ZONE::~ZONE() {
         delete t.item;
         t.set_nothing();
       }
+  release_dead();
 }
 
 void ZONE::reset() {
@@ -42,6 +43,14 @@ void ZONE::reset() {
       }
       cell.clear_pos();
     }
+  release_dead();
+}
+
+void ZONE::bury(ACTOR* body) { dead.push_back(body); }
+
+void ZONE::release_dead() {
+  for (ACTOR* body : dead) delete body;
+  dead.clear();
 }
 
 POSITION* cell_of(const ACTOR* actor) {

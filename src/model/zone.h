@@ -1,6 +1,9 @@
 // One zone: its header and its 80 by 50 cells; resetting the live zone in
-// place for the next one, and the teardown that releases what its cells own.
+// place for the next one, the teardown that releases what its cells own, and
+// the list of its dead, whose records outlive the handles that may name them.
 #pragma once
+
+#include <vector>
 
 #include "model/position.h"
 
@@ -70,8 +73,16 @@ class ZONE {
   // lying on the cells are released here (clearing a cell only drops them);
   // `population`, the palette, the address and `redraw` keep their values.
   // The caller takes the player (and whoever travels with him) off his cell
-  // and empties his `target` first.
+  // and empties every handle into the zone first; the dead are released last.
   void reset();
+
+  // A dead NPC leaves the map but not memory: another actor's target or the
+  // player's target panel may still name it in the frame it died. The zone
+  // owns it from its death until release_dead.
+  void bury(ACTOR* dead);
+  const std::vector<ACTOR*>& buried() const { return dead; }
+  // Releases every buried record; only once no handle can name them.
+  void release_dead();
 
   // Writes this zone's file and, unless a stub, its rating file for the slot
   // played (the zone files, in persist/zone_file.cpp).
@@ -95,4 +106,7 @@ class ZONE {
   // One frame of the play field: draws the cells in sight into the drawing
   // region of `bitmap` and ticks every actor, in one scan (shell/playfield.cpp).
   void draw_zone(BITMAP* bitmap, ACTOR* viewer);
+
+ private:
+  std::vector<ACTOR*> dead;  // owning
 };

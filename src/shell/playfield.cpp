@@ -6,7 +6,6 @@
 
 #include "model/actor.h"
 #include "model/combat.h"
-#include "model/etu.h"
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/movement.h"

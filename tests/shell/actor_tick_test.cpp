@@ -1,7 +1,7 @@
 // The actor tick inside the play-field scan: scan order and the double tick,
 // slow motion, the once-per-second work, the day and night clock, NPC ETU use,
-// attacks, death, engagement and fight music, group members, the quest mark,
-// and the frame counter read once per pass.
+// attacks, death, engagement and fight music, group members and the quest
+// mark, observed through the real rules on hand-made zones.
 #include <allegro.h>
 #include <cstdlib>
 #include <string>
@@ -9,7 +9,6 @@
 
 #include "model/actor.h"
 #include "model/combat.h"
-#include "model/etu.h"
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/movement.h"
@@ -24,42 +23,11 @@
 #include "media/sound.h"
 #include "statusbar/status.h"
 #include "support/playfield_fixtures.h"
+#include "support/random_draws.h"
 
 namespace {
 
 const int WHITE = 0xffff;
-
-// ---- What the rules were asked to do ----------------------------------------
-
-struct Chase {
-  ACTOR* actor;
-  int tx, ty, dist;
-  bool remember;
-};
-struct EtuUse {
-  ACTOR* user;
-  int slot;
-  ACTOR* target;
-};
-struct Hurt {
-  ACTOR* victim;
-  float damage, cold, electrical, fire, poison;
-  ACTOR* attacker;
-  int line_color;
-  bool no_kill;
-};
-
-std::vector<ACTOR*> roams, attacks, kills;
-std::vector<Chase> chases;
-std::vector<EtuUse> etu_uses;
-std::vector<Hurt> hurts;
-// What a roaming actor does: nothing, or one step (and nothing after).
-ACTOR* stepper = nullptr;
-int step_dx = 0, step_dy = 0;
-// A roaming actor that moves the frame counter on, as a slow frame's timer would.
-ACTOR* clock_bumper = nullptr;
-// Whether an ETU use empties its slot, as a last charge does.
-bool etu_use_empties = false;
 
 void move_actor(ACTOR* actor, int x, int y) {
   ZONE* zone = actor->zone;
@@ -69,50 +37,10 @@ void move_actor(ACTOR* actor, int x, int y) {
   actor->y = y;
 }
 
-void record_roam(ACTOR* actor, bool) {
-  roams.push_back(actor);
-  if (actor == stepper) {
-    stepper = nullptr;
-    move_actor(actor, actor->x + step_dx, actor->y + step_dy);
-  }
-  if (actor == clock_bumper) frame_counter = frame_counter + 1;
-}
-void record_chase(ACTOR* actor, int tx, int ty, int dist, bool remember) {
-  chases.push_back({actor, tx, ty, dist, remember});
-}
-void record_attack(ACTOR* actor) { attacks.push_back(actor); }
-void record_kill(ACTOR* actor) { kills.push_back(actor); }
-int record_etu(ACTOR* user, int slot, ACTOR* target) {
-  etu_uses.push_back({user, slot, target});
-  if (etu_use_empties) {
-    delete user->inventory[slot];
-    user->inventory[slot] = nullptr;
-  }
-  return 1;
-}
-void record_hurt(ACTOR* victim, float damage, float cold, float electrical, float fire, float poison,
-                 ACTOR* attacker, int line_color, bool no_kill) {
-  hurts.push_back({victim, damage, cold, electrical, fire, poison, attacker, line_color, no_kill});
-}
-
-int count(const std::vector<ACTOR*>& calls, ACTOR* actor) {
-  int n = 0;
-  for (ACTOR* a : calls) n += a == actor;
-  return n;
-}
-
-bool message_shown(const std::string& text, int colour) {
-  for (const MESSAGE& m : msg)
-    if (m.text == text && m.timer > 0 && m.color == colour) return true;
+bool buried(ZONE* zone, ACTOR* a) {
+  for (ACTOR* d : zone->buried())
+    if (d == a) return true;
   return false;
-}
-
-// The first seed whose first rand() % n is 0 (or, with `zero` clear, is not).
-unsigned int seed_whose_first_draw(int n, bool zero) {
-  for (unsigned int seed = 1;; seed++) {
-    srand(seed);
-    if ((rand() % n == 0) == zero) return seed;
-  }
 }
 
 // True when nothing drew from rand() since srand(seed).
@@ -124,19 +52,6 @@ bool no_draws_since(unsigned int seed) {
 
 class Tick : public PlayfieldTest {
  protected:
-  void SetUp() override {
-    PlayfieldTest::SetUp();
-    roams.clear(); attacks.clear(); kills.clear(); chases.clear(); etu_uses.clear(); hurts.clear();
-    stepper = clock_bumper = nullptr;
-    etu_use_empties = false;
-    roam_hook = record_roam;
-    chase_target_hook = record_chase;
-    attack_target_hook = record_attack;
-    kill_hook = record_kill;
-    use_etu_hook = record_etu;
-    hurt_hook = record_hurt;
-  }
-
   ACTOR* npc(int x, int y) { return put_actor(zone.get(), x, y); }
 
   ACTOR* member(int x, int y, bool following) {
@@ -161,13 +76,16 @@ class ScanOrder : public Tick, public ::testing::WithParamInterface<StepCase> {}
 TEST_P(ScanOrder, AStepAheadOfTheScanIsTickedAndDrawnAgain) {
   ACTOR* a = npc(36, 25);
   a->model = 139;
-  stepper = a;
-  step_dx = GetParam().dx;
-  step_dy = GetParam().dy;
+  const int step_dx = GetParam().dx, step_dy = GetParam().dy;
+  a->dir_x = step_dx;  // roaming that way, its step due
+  a->dir_y = step_dy;
+  a->walk_timer = 100;
+  srand(seed_whose_first_draw(200, false));  // keeps its direction
   pass(1);
+  EXPECT_EQ(a->x, 36 + step_dx);
+  EXPECT_EQ(a->y, 25 + step_dy);
   EXPECT_EQ(a->age_ticks, GetParam().ticks);
-  EXPECT_FLOAT_EQ(a->walk_timer, GetParam().ticks);
-  EXPECT_EQ(count(roams, a), GetParam().ticks);
+  EXPECT_FLOAT_EQ(a->walk_timer, GetParam().ticks - 1);  // the step reset it
   // Its old cell was drawn before it moved; the new one only if still ahead.
   EXPECT_EQ(past[36][25].glyph, 139);
   EXPECT_EQ(past[36 + step_dx][25 + step_dy].glyph, GetParam().ticks == 2 ? 139 : 130);
@@ -184,8 +102,14 @@ TEST_F(Tick, EveryActorIsTickedInSightOrNot) {
   EXPECT_EQ(near_one->age_ticks, 1);
   EXPECT_EQ(far_one->age_ticks, 1);
   EXPECT_EQ(hero->age_ticks, 1);
-  EXPECT_EQ(count(roams, far_one), 1);
-  EXPECT_EQ(count(roams, hero), 0);  // the player has no behaviour here
+  far_one->walk_timer = 100;
+  far_one->dir_x = 1;
+  hero->walk_timer = 100;
+  hero->dir_x = 1;
+  srand(seed_whose_first_draw(200, false));
+  pass(2);
+  EXPECT_EQ(far_one->x, 3);  // it roamed on
+  EXPECT_EQ(hero->x, 40);    // the player has no behaviour here
 }
 
 // ---- Slow motion --------------------------------------------------------------
@@ -214,8 +138,8 @@ TEST_P(SlowMotion, OddFramesFreezeClocksTimersAndTheBeatButNotBehaviour) {
   EXPECT_FLOAT_EQ(a->attack_timer, d);
   EXPECT_EQ(night_timer, 350 - d);        // the player's beat
   EXPECT_FLOAT_EQ(a->hp, max_health(a));  // clamped, frozen or not
-  EXPECT_EQ(count(roams, a), 1);
-  EXPECT_EQ(count(kills, dying), 1);
+  EXPECT_EQ(dying->goal_x, goal_dead);    // death is not frozen
+  EXPECT_TRUE(buried(zone.get(), dying));
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SlowMotion,
@@ -224,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, SlowMotion,
                                            SlowCase{true, 7, false}));
 
 TEST_F(Tick, AHidingActorAdvancesItsTimersOnEvenDraws) {
-  ACTOR* hider = npc(5, 5);  // out of sight: the drawing rolls nothing for it
+  ACTOR* hider = member(5, 5, false);  // out of sight, and standing ground: no other roll
   hider->visibility = 4;
   for (unsigned int seed = 1; seed <= 12; seed++) {
     srand(seed);
@@ -270,8 +194,9 @@ TEST_F(Tick, RegenerationCountsActiveItemsAndMayKill) {
   give_item(poisoned, inv_poison, true)->hp_recovery = -2;
   pass(1);
   EXPECT_FLOAT_EQ(a->hp, 1.75f);
-  EXPECT_FLOAT_EQ(poisoned->hp, -1);
-  EXPECT_EQ(count(kills, poisoned), 1);  // in the same tick
+  EXPECT_EQ(poisoned->goal_x, goal_dead);  // in the same tick
+  EXPECT_FLOAT_EQ(poisoned->hp, 0);
+  EXPECT_EQ(zone->pos[46][25].things[slot_actor].actor, nullptr);
 }
 
 TEST_F(Tick, AHealPodHealsOnlyThoseNotAttacking) {
@@ -289,25 +214,48 @@ TEST_F(Tick, AHealPodHealsOnlyThoseNotAttacking) {
   EXPECT_FLOAT_EQ(fighting->hp, 1);
 }
 
-TEST_F(Tick, GroundHazardsHurtOnTheBeatWithoutKilling) {
+// Each hazard meets its own resistance: with resistances equal to the
+// hazards every part is 1, so a swapped pair would show.
+TEST_F(Tick, GroundHazardsHurtOnTheBeatEachAgainstItsResistance) {
   ACTOR* a = npc(45, 25);
   a->age_ticks = 59;
+  a->stamina = 100;
+  a->hp = 400;
+  a->cold_resistance = 3;
+  a->electrical_resistance = 5;
+  a->fire_resistance = 2;
+  a->poison_resistance = 2;
   POSITION& cell = zone->pos[45][25];
-  cell.damage = 1; cell.fire_damage = 2; cell.cold_damage = 3; cell.poison_damage = 4;
+  cell.damage = 1; cell.fire_damage = 2; cell.cold_damage = 3; cell.poison_damage = 6;
   cell.electrical_damage = 5;
   ACTOR* b = npc(46, 25);
   b->age_ticks = 59;  // on harmless ground
+  b->hp = 1;
+  srand(17);
+  rand();  // the new poison record's value
+  const int roll = rand() % 60;
+  srand(17);
   pass(1);
-  ASSERT_EQ(hurts.size(), 1u);
-  const Hurt& h = hurts[0];
-  EXPECT_EQ(h.victim, a);
-  EXPECT_FLOAT_EQ(h.damage, 1); EXPECT_FLOAT_EQ(h.cold, 3); EXPECT_FLOAT_EQ(h.electrical, 5);
-  EXPECT_FLOAT_EQ(h.fire, 2); EXPECT_FLOAT_EQ(h.poison, 4);
-  EXPECT_EQ(h.attacker, nullptr);
-  EXPECT_EQ(h.line_color, C_Red);
-  EXPECT_TRUE(h.no_kill);
+  EXPECT_NEAR(a->hp, 400 - 4.0f * (130 - roll) / 100, 1e-3);
+  ASSERT_NE(a->inventory[inv_poison], nullptr);
+  EXPECT_FLOAT_EQ(a->inventory[inv_poison]->hp_recovery, -1);  // 6 / 2, a third of it
+  EXPECT_FLOAT_EQ(a->inventory[inv_poison]->charges, 25);
+  EXPECT_FALSE(a->attacking);  // the ground is nobody to turn on
+  EXPECT_EQ(b->inventory[inv_poison], nullptr);
+  EXPECT_FLOAT_EQ(b->hp, 1);
+  float after = a->hp;
   pass(2);
-  EXPECT_EQ(hurts.size(), 1u);  // not before the next beat
+  EXPECT_FLOAT_EQ(a->hp, after);  // not before the next beat
+}
+
+TEST_F(Tick, AHazardThatBringsHealthToZeroKillsAtTheEveryFrameStep) {
+  ACTOR* a = npc(45, 25);
+  a->age_ticks = 59;
+  zone->pos[45][25].fire_damage = 100;
+  pass(1);
+  EXPECT_EQ(a->goal_x, goal_dead);
+  EXPECT_TRUE(buried(zone.get(), a));
+  EXPECT_EQ(hero->kills, 1);  // every death in the zone counts as his
 }
 
 TEST_F(Tick, ItemDelaysAndChargesRunDownAndSpentItemsLeave) {
@@ -443,24 +391,50 @@ struct EtuCase {
 
 class NpcEtus : public Tick, public ::testing::WithParamInterface<EtuCase> {};
 
+// A unit of level 1 that its user cannot fail (skill 5 against a curve of
+// 6), aimed at a player too skilled ever to take an evil effect.
+ITEM* sure_etu(ACTOR* a, int slot, int effect_type) {
+  ITEM* etu = give_item(a, slot, false);
+  etu->is_etu = 1;
+  etu->charges = 5;
+  etu->effect_duration = 30;
+  etu->effect = new ITEM;
+  etu->effect->type = effect_type;
+  etu->effect->name = "EFFECT";
+  return etu;
+}
+
 TEST_P(NpcEtus, FightingOrNotDecidesWhichEffectGoesWhere) {
-  ACTOR* a = npc(45, 25);
+  ACTOR* a = npc(45, 25);  // five cells off: just in range
   a->age_ticks = 59;
   a->target.set_actor(hero);
   a->attacking = GetParam().attacking;
-  ITEM* etu = give_item(a, 5, false);
-  etu->is_etu = 1;
-  etu->effect = new ITEM;
-  etu->effect->type = GetParam().effect_type;
+  hero->etu_operation = 20;
+  ITEM* etu = sure_etu(a, 5, GetParam().effect_type);
   pass(1);
-  if (GetParam().expected == 0) {
-    EXPECT_TRUE(etu_uses.empty());
-    return;
+  switch (GetParam().expected) {
+    case 0:
+      EXPECT_FLOAT_EQ(etu->charges, 5);
+      EXPECT_EQ(a->inventory[inv_effects], nullptr);
+      EXPECT_EQ(hero->inventory[inv_effects], nullptr);
+      break;
+    case 1:  // on its target: a normal effect lands, an evil one is resisted
+      EXPECT_FLOAT_EQ(etu->charges, 4);
+      EXPECT_EQ(a->inventory[inv_effects], nullptr);
+      if (GetParam().effect_type == type_evil) {
+        EXPECT_EQ(hero->inventory[inv_effects], nullptr);
+        EXPECT_TRUE(message_shown("RESISTED EVIL ETU", C_Green));
+      } else {
+        ASSERT_NE(hero->inventory[inv_effects], nullptr);
+        EXPECT_EQ(hero->inventory[inv_effects]->name, "EFFECT");
+      }
+      break;
+    case 2:
+      EXPECT_FLOAT_EQ(etu->charges, 4);
+      ASSERT_NE(a->inventory[inv_effects], nullptr);
+      EXPECT_EQ(hero->inventory[inv_effects], nullptr);
+      break;
   }
-  ASSERT_EQ(etu_uses.size(), 1u);
-  EXPECT_EQ(etu_uses[0].user, a);
-  EXPECT_EQ(etu_uses[0].slot, 5);
-  EXPECT_EQ(etu_uses[0].target, GetParam().expected == 1 ? nullptr : a);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NpcEtus,
@@ -471,31 +445,25 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NpcEtus,
 TEST_F(Tick, EtusWaitForATargetActorAndThePlayerNeverUsesThemHere) {
   ACTOR* a = npc(45, 25);
   a->age_ticks = 59;
-  ITEM* etu = give_item(a, 5, false);
-  etu->is_etu = 1;
-  etu->effect = new ITEM;
+  ITEM* etu = sure_etu(a, 5, type_normal);
   a->target.set_item(put_ground_item(zone.get(), 50, 25));  // a target, but not an actor
   hero->age_ticks = 59;
   hero->target.set_actor(a);
-  ITEM* own = give_item(hero, 5, false);
-  own->is_etu = 1;
-  own->effect = new ITEM;
+  ITEM* own = sure_etu(hero, 5, type_normal);
   pass(1);
-  EXPECT_TRUE(etu_uses.empty());
+  EXPECT_FLOAT_EQ(etu->charges, 5);
+  EXPECT_FLOAT_EQ(own->charges, 5);
+  EXPECT_EQ(a->inventory[inv_effects], nullptr);
 }
 
 TEST_F(Tick, AnEtuSpentInUseIsNotTouchedAfterwards) {
   ACTOR* a = npc(45, 25);
   a->age_ticks = 59;
   a->target.set_actor(hero);
-  ITEM* etu = give_item(a, 5, false);
-  etu->is_etu = 1;
-  etu->effect = new ITEM;
-  etu->delay_left = 2;
-  etu_use_empties = true;
-  pass(1);
-  EXPECT_EQ(etu_uses.size(), 1u);
+  sure_etu(a, 5, type_normal)->charges = 1;  // its last charge
+  pass(1);  // the countdown after the use must not reach the released unit
   EXPECT_EQ(a->inventory[5], nullptr);
+  EXPECT_NE(hero->inventory[inv_effects], nullptr);
 }
 
 // ---- Every frame: health, death, attacks -------------------------------------------
@@ -508,25 +476,33 @@ TEST_F(Tick, HealthIsClampedAndTheDeadDieOnce) {
   ACTOR* dead = npc(47, 25);
   dead->hp = 0;
   dead->goal_x = goal_dead;
+  dead->walk_timer = dying->walk_timer = 100;  // would roam on if ticked further
+  dead->dir_x = dying->dir_x = 1;
+  srand(seed_whose_first_draw(200, false));
   pass(1);
   EXPECT_FLOAT_EQ(strong->hp, max_health(strong));
-  EXPECT_EQ(count(kills, dying), 1);
-  EXPECT_EQ(count(kills, dead), 0);
-  EXPECT_EQ(count(roams, dying), 0);  // nothing more for a dead actor's cell
-  EXPECT_EQ(count(roams, dead), 0);
+  EXPECT_EQ(dying->goal_x, goal_dead);
+  EXPECT_TRUE(buried(zone.get(), dying));
+  EXPECT_FALSE(buried(zone.get(), dead));  // not killed twice
+  EXPECT_EQ(hero->kills, 1);
+  EXPECT_EQ(zone->pos[47][25].things[slot_actor].actor, dead);  // nothing more for its cell
 }
 
 TEST_F(Tick, AttackersStrikeLiveTargetsAndDropDeadOrMissingOnes) {
   ACTOR* victim = npc(50, 25);
-  ACTOR* corpse = npc(51, 25);
+  victim->stamina = victim->hp = 50;
+  ACTOR* corpse = npc(52, 25);
   corpse->hp = -1;
   corpse->goal_x = goal_dead;
-  ACTOR* striking = npc(45, 25);
+  ACTOR* striking = npc(49, 25);
   striking->attacking = true;
   striking->target.set_actor(victim);
-  ACTOR* too_late = npc(46, 25);
+  striking->attack_timer = 200;
+  striking->damage = 2;
+  ACTOR* too_late = npc(53, 25);
   too_late->attacking = true;
   too_late->target.set_actor(corpse);
+  too_late->attack_timer = 200;
   ACTOR* aimless = npc(44, 25);  // before the others: the pass's first draw is its own
   aimless->attacking = true;
   aimless->target.set_item(put_ground_item(zone.get(), 52, 25));
@@ -534,9 +510,10 @@ TEST_F(Tick, AttackersStrikeLiveTargetsAndDropDeadOrMissingOnes) {
   watching->target.set_actor(corpse);  // not attacking: the dead target is dropped too
   srand(seed_whose_first_draw(2000, false));  // so the aimless one keeps its item target
   pass(1);
-  EXPECT_EQ(count(attacks, striking), 1);
+  EXPECT_FLOAT_EQ(striking->attack_timer, 0);  // it struck
+  EXPECT_LT(victim->hp, 50);
   EXPECT_TRUE(striking->attacking);
-  EXPECT_EQ(count(attacks, too_late), 0);
+  EXPECT_FLOAT_EQ(too_late->attack_timer, 201);  // no blow on the dead
   EXPECT_FALSE(too_late->attacking);
   EXPECT_FALSE(too_late->target.f_exists());
   EXPECT_FALSE(aimless->attacking);
@@ -546,13 +523,19 @@ TEST_F(Tick, AttackersStrikeLiveTargetsAndDropDeadOrMissingOnes) {
 }
 
 TEST_F(Tick, ThePlayerAttacksButHasNoBehaviour) {
-  ACTOR* foe = npc(41, 25);
+  ACTOR* foe = npc(43, 25);
+  foe->stamina = foe->hp = 50;
   hero->attacking = true;
   hero->target.set_actor(foe);
+  hero->attack_timer = 200;
+  hero->attack_range = 3;
+  hero->walk_timer = 100;
+  hero->goal_x = 43;
+  hero->goal_y = 25;
   pass(1);
-  EXPECT_EQ(count(attacks, hero), 1);
-  EXPECT_TRUE(chases.empty());
-  EXPECT_EQ(count(roams, hero), 0);
+  EXPECT_FLOAT_EQ(hero->attack_timer, 0);  // he struck from where he stands
+  EXPECT_EQ(hero->x, 40);                  // and did not move towards his foe
+  EXPECT_EQ(foe->target.actor, hero);      // who turns on him
 }
 
 // ---- Engagement and fight music ----------------------------------------------------
@@ -562,7 +545,6 @@ TEST_F(Tick, AHostileNpcEngagesOnTheBeat) {
   a->attitude = -100;  // notices a player in sight every frame
   pass(61);
   EXPECT_FALSE(a->attacking);
-  EXPECT_EQ(count(roams, a), 1);
   pass(60);
   EXPECT_TRUE(a->attacking);
   EXPECT_EQ(a->target.actor, hero);
@@ -571,7 +553,6 @@ TEST_F(Tick, AHostileNpcEngagesOnTheBeat) {
   EXPECT_EQ(a->goal_y, 25);
   EXPECT_TRUE(message_shown("YOU ARE BEING ENGAGED", C_Red));
   EXPECT_TRUE(fight_music_playing);
-  EXPECT_EQ(count(roams, a), 1);  // engaging replaced roaming
 }
 
 TEST_F(Tick, InSlowMotionTheEngagementBeatIsTwoSeconds) {
@@ -589,10 +570,11 @@ TEST_F(Tick, CheckFactionIsAskedEveryFrameTheBeatOnlyGatesIt) {
   a->attitude = -50;  // one roll in 50 per frame
   srand(11);
   rand();
+  rand();
   int expected = rand();
   srand(11);
   pass(61);
-  EXPECT_EQ(rand(), expected);  // exactly the one roll was drawn
+  EXPECT_EQ(rand(), expected);  // its roll and the roaming's, nothing more
   EXPECT_FALSE(a->attacking);
 }
 
@@ -634,18 +616,28 @@ TEST_F(Tick, WithoutMusicTheFightMusicNeverStarts) {
 TEST_F(Tick, AnNpcWithATargetChasesItAndRarelyForgetsIt) {
   ACTOR* a = npc(45, 25);
   a->target.set_actor(hero);
+  a->goal_x = 40;  // where it last saw him
+  a->goal_y = 25;
+  a->walk_timer = 100;
   srand(seed_whose_first_draw(2000, false));
   pass(1);
-  ASSERT_EQ(chases.size(), 1u);
-  EXPECT_EQ(chases[0].actor, a);
-  EXPECT_EQ(chases[0].tx, -1);
-  EXPECT_EQ(chases[0].ty, -1);
-  EXPECT_EQ(chases[0].dist, 1);
-  EXPECT_FALSE(chases[0].remember);
+  EXPECT_EQ(a->x, 44);  // a step of the chase
+  EXPECT_EQ(a->goal_x, 40);
+  a->walk_timer = 100;
   srand(seed_whose_first_draw(2000, true));
   pass(2);
   EXPECT_FALSE(a->target.f_exists());
-  EXPECT_EQ(chases.size(), 1u);
+  EXPECT_EQ(a->x, 44);  // forgetting took its frame
+}
+
+TEST_F(Tick, AChaseStopsBesideTheTarget) {
+  ACTOR* a = npc(41, 25);
+  a->target.set_actor(hero);
+  a->walk_timer = 100;
+  srand(seed_whose_first_draw(2000, false));
+  pass(1);
+  EXPECT_EQ(a->x, 41);
+  EXPECT_EQ(a->y, 25);
 }
 
 // ---- Group members --------------------------------------------------------------------
@@ -653,14 +645,12 @@ TEST_F(Tick, AnNpcWithATargetChasesItAndRarelyForgetsIt) {
 TEST_F(Tick, AFollowingMemberHeadsForThePlayer) {
   ACTOR* m = member(45, 25, true);
   m->attacking = true;
+  m->walk_timer = 100;
   pass(1);
   EXPECT_FALSE(m->attacking);
-  ASSERT_EQ(chases.size(), 1u);
-  EXPECT_EQ(chases[0].actor, m);
-  EXPECT_EQ(chases[0].tx, 40);
-  EXPECT_EQ(chases[0].ty, 25);
-  EXPECT_EQ(chases[0].dist, 0);
-  EXPECT_TRUE(chases[0].remember);
+  EXPECT_EQ(m->goal_x, 40);  // remembered as the goal
+  EXPECT_EQ(m->goal_y, 25);
+  EXPECT_EQ(m->x, 44);
 }
 
 TEST_F(Tick, AMemberStandingGroundDoesNothing) {
@@ -668,10 +658,12 @@ TEST_F(Tick, AMemberStandingGroundDoesNothing) {
   ACTOR* foe = npc(42, 25);
   hero->attacking = true;
   hero->target.set_actor(foe);
+  m->walk_timer = 100;
+  m->dir_x = 1;
   pass(1);
-  EXPECT_TRUE(chases.empty());
+  EXPECT_EQ(m->goal_x, 0);  // no chase, no roaming
+  EXPECT_EQ(m->x, 45);
   EXPECT_FALSE(m->attacking);
-  EXPECT_EQ(count(roams, m), 0);
 }
 
 TEST_F(Tick, MembersJoinThePlayersFightAwayFromHome) {
@@ -682,16 +674,8 @@ TEST_F(Tick, MembersJoinThePlayersFightAwayFromHome) {
   pass(1);
   EXPECT_TRUE(m->attacking);
   EXPECT_EQ(m->target.actor, foe);
-  bool chased = false;
-  for (const Chase& c : chases)
-    if (c.actor == m) {
-      chased = true;
-      EXPECT_EQ(c.tx, 42);
-      EXPECT_EQ(c.ty, 27);
-      EXPECT_EQ(c.dist, 1);
-      EXPECT_TRUE(c.remember);
-    }
-  EXPECT_TRUE(chased);
+  EXPECT_EQ(m->goal_x, 42);
+  EXPECT_EQ(m->goal_y, 27);
 }
 
 TEST_F(Tick, AttackingInTheMembersHomeZoneMakesEveryFollowerLeaveFurious) {
@@ -732,14 +716,8 @@ TEST_P(EdgeLineUp, MembersGatherBesideThePlayerAlongTheEdge) {
   if (e.other_x >= 0) npc(e.other_x, e.other_y);
   ACTOR* m = member(60, 40, true);
   pass(1);
-  bool found = false;
-  for (const Chase& c : chases)
-    if (c.actor == m) {
-      found = true;
-      EXPECT_EQ(c.tx, e.tx);
-      EXPECT_EQ(c.ty, e.ty);
-    }
-  EXPECT_TRUE(found);
+  EXPECT_EQ(m->goal_x, e.tx);
+  EXPECT_EQ(m->goal_y, e.ty);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -757,11 +735,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Tick, AMemberAlreadyBesideThePlayerKeepsItsPlace) {
   move_actor(hero, 0, 25);
   ACTOR* m = member(0, 24, true);
+  m->walk_timer = 100;
   pass(1);
-  ASSERT_FALSE(chases.empty());
-  EXPECT_EQ(chases[0].actor, m);
-  EXPECT_EQ(chases[0].tx, 0);
-  EXPECT_EQ(chases[0].ty, 24);
+  EXPECT_EQ(m->goal_x, 0);
+  EXPECT_EQ(m->goal_y, 24);
+  EXPECT_EQ(m->y, 24);
 }
 
 TEST_F(Tick, WhenTheWholeEdgeIsTakenTheMemberHeadsForThePlayer) {
@@ -770,10 +748,8 @@ TEST_F(Tick, WhenTheWholeEdgeIsTakenTheMemberHeadsForThePlayer) {
     if (y != 25) put_wall(zone.get(), 0, y);
   ACTOR* m = member(10, 10, true);
   pass(1);
-  ASSERT_EQ(chases.size(), 1u);
-  EXPECT_EQ(chases[0].actor, m);
-  EXPECT_EQ(chases[0].tx, 0);
-  EXPECT_EQ(chases[0].ty, 25);
+  EXPECT_EQ(m->goal_x, 0);
+  EXPECT_EQ(m->goal_y, 25);
 }
 
 // ---- The quest mark ---------------------------------------------------------------------
@@ -801,23 +777,6 @@ TEST_F(Tick, TheQuestPersonAndTheQuestItemsCarrierAreMarked) {
   pass(2);
   EXPECT_EQ(q_target_x, 70);
   EXPECT_EQ(q_target_y, 3);
-}
-
-// ---- The frame counter, once per pass ----------------------------------------------------
-
-TEST_F(Tick, OneFrameValueRulesTheWholeScanEvenIfTheCounterMoves) {
-  slow_motion = true;
-  ACTOR* first = npc(10, 10);
-  ACTOR* second = npc(20, 10);
-  ACTOR* hostile = npc(45, 25);
-  hostile->attitude = -100;
-  clock_bumper = first;  // the counter turns odd (and off the beat) during the scan
-  pass(120);
-  EXPECT_EQ(frame_counter, 121u);
-  EXPECT_EQ(first->age_ticks, 1);
-  EXPECT_EQ(second->age_ticks, 1);
-  EXPECT_EQ(hero->age_ticks, 1);
-  EXPECT_TRUE(hostile->attacking);  // the beat of frame 120
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/zone.h"
-#include "model/combat.h"
-#include "model/etu.h"
 #include "model/movement.h"
 #include "model/world.h"
 #include "shell/help.h"
@@ -20,34 +18,16 @@
 #include "media/resources.h"
 #include "statusbar/locator_quest.h"
 #include "statusbar/status.h"
+#include "worldgen/zone_switch.h"
 #include "support/headless.h"
 #include "support/playfield_fixtures.h"
 
 namespace {
 
+// The steps the player took, one per pass that moved him.
 std::vector<std::pair<int, int>> walks;
-int walk_result = 0;
-std::vector<int> etu_slots;
-int respawns = 0;
 int helps = 0;
 
-int record_walk(ACTOR*, int dx, int dy) {
-  walks.push_back({dx, dy});
-  return walk_result;
-}
-int record_etu(ACTOR*, int slot, ACTOR*) {
-  etu_slots.push_back(slot);
-  return 0;
-}
-void record_teleport(ACTOR*, int zx, int zy, int zz, int x, int y, bool forced) {
-  EXPECT_EQ(zx, 50000);
-  EXPECT_EQ(zy, 50000);
-  EXPECT_EQ(zz, 50000);
-  EXPECT_EQ(x, 40);
-  EXPECT_EQ(y, 25);
-  EXPECT_TRUE(forced);
-  ++respawns;
-}
 void record_help() { ++helps; }
 
 class MainLoopKeys : public HeadlessTest {
@@ -73,12 +53,7 @@ class MainLoopKeys : public HeadlessTest {
     for (bool& d : downkey) d = false;
 
     walks.clear();
-    walk_result = 0;
-    etu_slots.clear();
-    respawns = helps = 0;
-    walk_hook = record_walk;
-    use_etu_hook = record_etu;
-    teleport_hook = record_teleport;
+    helps = 0;
     help_hook = record_help;
     if (!buffer) {
       ASSERT_TRUE(create_back_buffer());
@@ -94,11 +69,15 @@ class MainLoopKeys : public HeadlessTest {
     HeadlessTest::TearDown();
   }
 
-  // One pass of walking with exactly these arrows down.
+  // One pass of walking with exactly these arrows down, the step always due
+  // (the tick that raises the timer does not run here).
   void walk_pass(std::initializer_list<int> arrows) {
     for (int k : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT}) key[k] = 0;
     for (int k : arrows) key[k] = 1;
+    player->walk_timer = 1000;
+    int x = player->x, y = player->y;
     handle_walking();
+    if (player->walk_timer == 0) walks.push_back({player->x - x, player->y - y});
   }
 
   // The rows of the ring that hold `text`, with their colours.
@@ -147,14 +126,26 @@ TEST_F(MainLoopKeys, HoldingAnArrowStepsEveryPassAndNeverRuns) {
 
 TEST_F(MainLoopKeys, ABlockedStepEndsTheRunButSetsTheDirection) {
   autorun_mode = 4;
-  walk_result = -1;
+  zone->pos[41][25].land = land_solid;
   walk_pass({});
   EXPECT_EQ(autorun_mode, 0);
   EXPECT_EQ(player->dir_x, 1);
   EXPECT_EQ(player->dir_y, 0);
+  EXPECT_EQ(player->x, 40);
   walk_pass({});
   EXPECT_EQ(player->dir_x, 0);
-  EXPECT_EQ(walks.size(), 1u);
+  EXPECT_TRUE(walks.empty());
+}
+
+TEST_F(MainLoopKeys, AnArrowWaitsForTheWalkingDelay) {
+  key[KEY_RIGHT] = 1;
+  player->walk_timer = 19;  // the delay is 20
+  handle_walking();
+  EXPECT_EQ(player->x, 40);
+  player->walk_timer = 20;
+  handle_walking();
+  EXPECT_EQ(player->x, 41);
+  EXPECT_FLOAT_EQ(player->walk_timer, 0);
 }
 
 TEST_F(MainLoopKeys, HidingStrengthFollowsSneakingWhenWalkingAndHidingWhenStill) {
@@ -193,7 +184,9 @@ TEST_F(MainLoopKeys, QuickEtuUsesABoundEtuAndUnbindsAnythingElse) {
   ITEM* etu = new ITEM();
   etu->effect = new ITEM();
   etu->is_etu = 1;
+  etu->charges = 5;
   player->inventory[3] = etu;
+  player->target.set_actor(player);  // on himself: a skill of 5 never fails a level 1 unit
   player->inventory[4] = new ITEM();  // not an ETU
   quick_etu[0] = 3;   // F2
   quick_etu[10] = 4;  // F12
@@ -201,7 +194,10 @@ TEST_F(MainLoopKeys, QuickEtuUsesABoundEtuAndUnbindsAnythingElse) {
 
   key[KEY_F2] = 1;
   handle_quick_etus();
-  EXPECT_EQ(etu_slots, std::vector<int>{3});
+  handle_quick_etus();  // held: once per press
+  EXPECT_FLOAT_EQ(etu->charges, 4);
+  EXPECT_NE(player->inventory[inv_effects], nullptr);
+  EXPECT_FALSE(colours_of("TRANSEFFECT APPLIED").empty());
   key[KEY_F2] = 0;
   handle_quick_etus();
 
@@ -214,7 +210,7 @@ TEST_F(MainLoopKeys, QuickEtuUsesABoundEtuAndUnbindsAnythingElse) {
   EXPECT_EQ(quick_etu[10], no_shortcut);
   EXPECT_EQ(quick_etu[5], no_shortcut);
   EXPECT_EQ(quick_etu[0], 3);
-  EXPECT_EQ(etu_slots.size(), 1u);
+  EXPECT_FLOAT_EQ(etu->charges, 4);
   EXPECT_FALSE(colours_of("ETU SHORTCUT NOT ASSIGNED").empty());
 }
 
@@ -282,6 +278,8 @@ TEST_F(MainLoopKeys, DeathRevivesWithFifteenPercentAndPointsTheLocatorAtTheCorps
     player->y = 34;
     player->target.set_actor(player);
     autorun_mode = 2;
+    zone->pos[40][25].things[0].set_nothing();
+    zone->pos[12][34].things[0].set_actor(player);
     handle_death();
     EXPECT_NEAR(player->hp, c.hp, 1e-4);
     EXPECT_EQ(player->goal_x, 0);
@@ -291,12 +289,24 @@ TEST_F(MainLoopKeys, DeathRevivesWithFifteenPercentAndPointsTheLocatorAtTheCorps
     EXPECT_EQ(locator_x, 12);
     EXPECT_EQ(locator_y, 34);
     EXPECT_EQ(locator_zone_z, 50000);
+    // Sent to the middle of the respawn zone, which is reloaded with the
+    // clock moved on.
+    EXPECT_EQ(last_zone_request.x, 50000);
+    EXPECT_EQ(last_zone_request.y, 50000);
+    EXPECT_EQ(last_zone_request.z, 50000);
+    EXPECT_TRUE(last_zone_request.add_time);
+    EXPECT_FALSE(last_zone_request.no_save);
+    EXPECT_EQ(player->x, 40);
+    EXPECT_EQ(player->y, 25);
+    EXPECT_EQ(zone->pos[40][25].things[0].actor, player);
+    EXPECT_EQ(zone->pos[12][34].things[0].actor, nullptr);
   }
-  EXPECT_EQ(respawns, 2);
+  EXPECT_EQ(zone_requests, 2);
   EXPECT_FALSE(colours_of("CORPSE SHOWN IN LOCATOR").empty());
   handle_death();  // alive: nothing happens
-  EXPECT_EQ(respawns, 2);
+  EXPECT_EQ(zone_requests, 2);
 }
+
 
 TEST_F(MainLoopKeys, SlowMotionTogglesOncePerPressAndShowsItsState) {
   ASSERT_TRUE(datafile_loaded());
@@ -318,32 +328,29 @@ TEST_F(MainLoopKeys, SlowMotionTogglesOncePerPressAndShowsItsState) {
 
 // A whole pass: the tick kills the player, the frame showing it is presented,
 // and only then, in the same pass, he is revived and sent home.
-int redraw_at_respawn = -1;
-bool frame_shows_player = false;
-
-void mark_dead(ACTOR* a) { a->goal_x = goal_dead; }
-
-void note_frame_at_respawn(ACTOR* a, int, int, int, int, int, bool) {
-  redraw_at_respawn = a->zone->redraw;
-  frame_shows_player = false;
-  for (int x = 320; x < 328; ++x)
-    for (int y = 200; y < 208; ++y)
-      frame_shows_player |= getpixel(buffer, MIRROR_X + x, y) != 0;
-}
-
 TEST_F(MainLoopKeys, APlayerKilledInAPassIsRevivedAtItsEndAfterThePresentation) {
   ASSERT_TRUE(datafile_loaded());
   clear_to_color(screen, 0);
   clear_to_color(buffer, 0);
+  zone->pos[40][25].things[0].set_nothing();
+  player->x = 12;
+  player->y = 34;
+  zone->pos[12][34].things[0].set_actor(player);
   zone->redraw = 2;
   player->hp = 0;
-  kill_hook = mark_dead;
-  teleport_hook = note_frame_at_respawn;
   main_loop_pass();
-  EXPECT_EQ(redraw_at_respawn, 1) << "the full frame was presented before the respawn";
+  EXPECT_TRUE(colours_of("YOU HAVE BEEN KILLED") == std::vector<int>{C_Red});
+  EXPECT_EQ(player->deaths, 1);
   // The presented frame (the mirror, which the screen shows from the next
-  // presentation on) already holds the player's cell.
+  // presentation on) holds him where he died; the respawn came after it.
+  bool frame_shows_player = false;
+  for (int x = 8 * 12; x < 8 * 12 + 8; ++x)
+    for (int y = 8 * 34; y < 8 * 34 + 8; ++y)
+      frame_shows_player |= getpixel(buffer, MIRROR_X + x, y) != 0;
   EXPECT_TRUE(frame_shows_player);
+  EXPECT_EQ(zone->redraw, 3) << "the teleport asks for full frames after the presentation";
+  EXPECT_EQ(player->x, 40);
+  EXPECT_EQ(player->y, 25);
   EXPECT_EQ(player->goal_x, 0);
   EXPECT_EQ(player->hp, 1.0f);  // 15 % of 4.2857, at least 1
   EXPECT_EQ(locator_string, "Corpse Location");

@@ -1,9 +1,8 @@
 #include "support/playfield_fixtures.h"
 
-#include "model/combat.h"
-#include "model/etu.h"
 #include "model/messages.h"
 #include "model/movement.h"
+#include "model/upcalls.h"
 #include "model/world.h"
 #include "persist/slots.h"
 #include "shell/game.h"
@@ -13,6 +12,7 @@
 #include "media/resources.h"
 #include "media/sound.h"
 #include "statusbar/status.h"
+#include "worldgen/zone_switch.h"
 
 void reset_playfield_state() {
   for (int c = 0; c < zone_width; c++)
@@ -48,14 +48,23 @@ void reset_playfield_state() {
   last_message_number = 0;
   selected_object = -1;
   object_view = -1;
-  walk_hook = nullptr;
-  chase_target_hook = nullptr;
-  roam_hook = nullptr;
-  teleport_hook = nullptr;
-  attack_target_hook = nullptr;
-  hurt_hook = nullptr;
-  kill_hook = nullptr;
-  use_etu_hook = nullptr;
+  player_trading = false;
+  autorun_mode = 0;
+  for (ACTOR*& m : carry_mob) m = nullptr;
+  last_zone_request = ZoneRequest();
+  zone_requests = 0;
+}
+
+bool message_shown(const std::string& text, int colour) {
+  for (const MESSAGE& m : msg)
+    if (m.text == text && m.timer > 0 && m.color == colour) return true;
+  return false;
+}
+
+int message_rows_with(const std::string& text) {
+  int n = 0;
+  for (const MESSAGE& m : msg) n += m.text == text && m.timer > 0;
+  return n;
 }
 
 bool same_pixels(BITMAP* a, int ax, int ay, BITMAP* b, int bx, int by, int w, int h) {
@@ -100,6 +109,11 @@ void PlayfieldTest::SetUp() {
   reset_playfield_state();
   bmp = create_bitmap(BUFFER_W, BUFFER_H);
   clear_to_color(bmp, 0);
+  // The rules draw their attack and transfer lines into the back buffer.
+  if (!buffer) {
+    ASSERT_TRUE(create_back_buffer());
+  }
+  clear_to_color(buffer, 0);
   clear_to_color(screen, 0);
   zone = make_open_zone();
   hero = put_actor(zone.get(), 40, 25, "HERO");

@@ -17,3 +17,11 @@ int draws_made(unsigned seed, F f) {
   }
   return -1;
 }
+
+// The first seed whose first rand() % n is 0 (or, with `zero` clear, is not).
+inline unsigned int seed_whose_first_draw(int n, bool zero) {
+  for (unsigned int seed = 1;; seed++) {
+    srand(seed);
+    if ((rand() % n == 0) == zero) return seed;
+  }
+}
