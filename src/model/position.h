@@ -7,6 +7,8 @@
 
 #include "model/thing.h"
 
+class ZONE;
+
 // Land codes: every negative code blocks movement and line of sight.
 const int land_solid = -3;
 const int land_locked_door = -2;
@@ -81,4 +83,10 @@ class POSITION {
   int door_action(ACTOR* actor, int action, int key, bool force);
   // Takes the terrain of `source`; keeps x, y, things and stock.
   void set_land(const POSITION& source, bool keep_model, bool copy_level);
+
+  // NPC creation (worldgen/npcs.cpp): a new person or creature of `level`
+  // (+ 2 per leader rank) in this cell's slot 0, which must be empty; the
+  // cell owns it. race -1 decides by the zone, 0 human, 1 alien;
+  // leader_rank 0 ordinary, 1 or 2 a leader.
+  void spawn_general_mob(ZONE* zone, int level, int race, int leader_rank);
 };
