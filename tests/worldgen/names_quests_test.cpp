@@ -410,11 +410,13 @@ TEST_F(QuestTest, ARollOverwritesAnOldQuestAndReleasesWhatItHeld) {
     EXPECT_NE(q.variant, 3);
     EXPECT_NE(q.target_name, "Old Name");
   }
-  // Handed over: the reward left the record, which names it no more.
+  // Handed over: the reward went to the backpack, and the record names it no more.
+  me->inventory[0] = q.reward;
   q.reward = nullptr;
   q.kind = quest_none;
   roll(201);
   EXPECT_NE(q.reward, nullptr);
+  EXPECT_NE(q.reward, me->inventory[0]);
 }
 
 }  // namespace
