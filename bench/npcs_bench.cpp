@@ -1,6 +1,7 @@
 // Making one NPC at a starting, a middle and a far zone level, as the zone
 // switch does for every native it brings back, and rolling one quest.
 #include <benchmark/benchmark.h>
+
 #include <cstdlib>
 
 #include "model/actor.h"

@@ -19,39 +19,36 @@
 namespace {
 
 const char* const human_first_names[] = {
-    "Jacob",  "Emily",  "Mike",     "Emma",    "Josh",    "Madison",  "Andrew",    "Joseph",  "Abigail",
-    "Ethan",  "Alexis", "Daniel",   "Ashley",  "Chris",   "Elizabeth", "Anthony",  "Samantha", "Ryan",
-    "Sarah",  "John",   "James",    "Dylan",   "Jessica", "Lauren",   "Taylor",    "Zachary", "Anna",
-    "Jennifer", "Calvin", "Holly",  "Ken",     "Scott",   "Kathy",    "Raymond",   "Jason",   "Stephanie",
-    "Luke",   "Nicole", "Danielle", "Seth",    "Erin",    "Antonio",  "Luisa",     "Xavier",  "Robert",
-    "Ronald", "Patricia", "Gregory", "Jackie", "Matthew", "George",   "Kevin"};
+    "Jacob",    "Emily",    "Mike",     "Emma",   "Josh",    "Madison",   "Andrew",  "Joseph",   "Abigail",
+    "Ethan",    "Alexis",   "Daniel",   "Ashley", "Chris",   "Elizabeth", "Anthony", "Samantha", "Ryan",
+    "Sarah",    "John",     "James",    "Dylan",  "Jessica", "Lauren",    "Taylor",  "Zachary",  "Anna",
+    "Jennifer", "Calvin",   "Holly",    "Ken",    "Scott",   "Kathy",     "Raymond", "Jason",    "Stephanie",
+    "Luke",     "Nicole",   "Danielle", "Seth",   "Erin",    "Antonio",   "Luisa",   "Xavier",   "Robert",
+    "Ronald",   "Patricia", "Gregory",  "Jackie", "Matthew", "George",    "Kevin"};
 
 const char* const human_surnames[] = {
-    "Adams",     "Aitken",   "Alexander", "Allen",    "Anderson", "Baker",     "Barnes",    "Becker",
-    "Brown",     "Bruno",    "Black",     "Burns",    "Bush",     "Cameron",   "Clark",     "Coleman",
-    "Collins",   "Decker",   "Dickinson", "Edwards",  "Ferguson", "Fisher",    "Gibson",    "Gordon",
-    "Grant",     "Gray",     "Griffin",   "Hall",     "Hamilton", "Hill",      "Howard",    "Irving",
-    "Jefferson", "Jones",    "Kelly",     "King",     "Lambert",  "Law",       "Lincoln",   "Long",
-    "Lopez",     "Mackenzie", "Murphy",   "Myers",    "Nelson",   "Nicholas",  "Ortiz",     "Parker",
-    "Patterson", "Perry",    "Pierce",    "Reagan",   "Richardson", "Sanders", "Simpson",   "Smith",
-    "Stevens",   "Thomas",   "Marsh",     "Washington", "Williams", "Young"};
+    "Adams",     "Aitken",   "Alexander", "Allen",     "Anderson", "Baker",      "Barnes",   "Becker",     "Brown",
+    "Bruno",     "Black",    "Burns",     "Bush",      "Cameron",  "Clark",      "Coleman",  "Collins",    "Decker",
+    "Dickinson", "Edwards",  "Ferguson",  "Fisher",    "Gibson",   "Gordon",     "Grant",    "Gray",       "Griffin",
+    "Hall",      "Hamilton", "Hill",      "Howard",    "Irving",   "Jefferson",  "Jones",    "Kelly",      "King",
+    "Lambert",   "Law",      "Lincoln",   "Long",      "Lopez",    "Mackenzie",  "Murphy",   "Myers",      "Nelson",
+    "Nicholas",  "Ortiz",    "Parker",    "Patterson", "Perry",    "Pierce",     "Reagan",   "Richardson", "Sanders",
+    "Simpson",   "Smith",    "Stevens",   "Thomas",    "Marsh",    "Washington", "Williams", "Young"};
 
 const char* const alien_first_names[] = {
-    "Azhodo", "Musho",   "Dicob",  "Xenon",    "Zar",     "Tunco",  "Xan",    "Ghengis", "Firir",
-    "Wharf",  "Otho",    "Uxa",    "Zim",      "Usshi",   "Houik",  "Ghaig",  "Nexun",   "Boachek",
-    "Ghaachim", "Xukilo", "Hovoto", "Eyelac",  "Omufuk",  "Ephozak", "Zorak", "Moltar",  "Axiyad",
-    "Ghadow", "Guntoo",  "Zepozh", "Ethomo",   "Nish",    "Vek",    "Ichna",  "Cioz",    "Tieph",
-    "Bebib",  "Jar",     "Ullar",  "Teiric",   "Vebras",  "Noid",   "Zhac",   "Ghaph",   "Zhulhis",
-    "Banur",  "Qushax",  "Ulto",   "Illee",    "Merch",   "Lopar",  "Quank",  "Votham"};
+    "Azhodo",  "Musho",   "Dicob",  "Xenon",  "Zar",    "Tunco",  "Xan",     "Ghengis",  "Firir",  "Wharf",  "Otho",
+    "Uxa",     "Zim",     "Usshi",  "Houik",  "Ghaig",  "Nexun",  "Boachek", "Ghaachim", "Xukilo", "Hovoto", "Eyelac",
+    "Omufuk",  "Ephozak", "Zorak",  "Moltar", "Axiyad", "Ghadow", "Guntoo",  "Zepozh",   "Ethomo", "Nish",   "Vek",
+    "Ichna",   "Cioz",    "Tieph",  "Bebib",  "Jar",    "Ullar",  "Teiric",  "Vebras",   "Noid",   "Zhac",   "Ghaph",
+    "Zhulhis", "Banur",   "Qushax", "Ulto",   "Illee",  "Merch",  "Lopar",   "Quank",    "Votham"};
 
 const char* const alien_second_names[] = {
-    "Agnar",   "Zodof",    "Sozih",    "Gheshoy",  "Phazuv",   "Razop",   "Yocip",    "Jasolh",
-    "Rufazh",  "Xeghuy",   "Thoruh",   "Budod",    "Xaghilh",  "Lhuyik",  "Renes",    "Borid",
-    "Fejaq",   "Velur",    "Dacip",    "Thuphiw",  "Juhim",    "Lephev",  "Zhumeph",  "Cukesh",
-    "Lhachan", "Gocif",    "Xacez",    "Lhiheguv", "Yubipez",  "Vexethak", "Yetejir", "Chipifib",
-    "Pukumuz", "Cazh",     "Jaq",      "Dir",      "Laz",      "Tus",     "Fulh",     "Hak",
-    "Thux",    "Thaf",     "Zog",      "Shuch",    "Ghox",     "Gulam",   "Fomix",    "Fuzegh",
-    "Pitor",   "Khan",     "Phef"};
+    "Agnar",    "Zodof",   "Sozih",    "Gheshoy", "Phazuv",   "Razop",   "Yocip",   "Jasolh", "Rufazh",
+    "Xeghuy",   "Thoruh",  "Budod",    "Xaghilh", "Lhuyik",   "Renes",   "Borid",   "Fejaq",  "Velur",
+    "Dacip",    "Thuphiw", "Juhim",    "Lephev",  "Zhumeph",  "Cukesh",  "Lhachan", "Gocif",  "Xacez",
+    "Lhiheguv", "Yubipez", "Vexethak", "Yetejir", "Chipifib", "Pukumuz", "Cazh",    "Jaq",    "Dir",
+    "Laz",      "Tus",     "Fulh",     "Hak",     "Thux",     "Thaf",    "Zog",     "Shuch",  "Ghox",
+    "Gulam",    "Fomix",   "Fuzegh",   "Pitor",   "Khan",     "Phef"};
 
 template <class T, int N>
 constexpr int count_of(T (&)[N]) {
@@ -63,8 +60,8 @@ static_assert(count_of(alien_first_names) == 53, "53 alien first names");
 static_assert(count_of(alien_second_names) == 51, "51 alien second names");
 
 // What a lost or stolen item, the quest item, is called.
-const char* const quest_item_names[] = {"RESEARCH DATACUBE", "URANIUM CORE",  "ILLEGAL DRUG",   "DATA PROCESSOR",
-                                        "MUSIC PLAYER",      "ION GENERATOR", "VINTAGE BOOK",   "LOCATOR BEACON",
+const char* const quest_item_names[] = {"RESEARCH DATACUBE", "URANIUM CORE",    "ILLEGAL DRUG", "DATA PROCESSOR",
+                                        "MUSIC PLAYER",      "ION GENERATOR",   "VINTAGE BOOK", "LOCATOR BEACON",
                                         "ROBOTIC BRAIN",     "FUSION REGULATOR"};
 static_assert(count_of(quest_item_names) == 10, "10 quest items");
 
@@ -74,9 +71,9 @@ struct Structure {
   int r, g, b;
 };
 const Structure quest_structures[] = {
-    {"Research Tower", 11, 22, 11},  {"Weapons Platform", 16, 27, 11}, {"Refueling Station", 11, 27, 16},
-    {"Radar Antenna", 11, 32, 13},   {"Fusion Reactor", 13, 32, 13},   {"Cloning Machine", 11, 32, 16},
-    {"Time Disruptor", 16, 32, 13},  {"Religious Statue", 13, 22, 16},
+    {"Research Tower", 11, 22, 11}, {"Weapons Platform", 16, 27, 11}, {"Refueling Station", 11, 27, 16},
+    {"Radar Antenna", 11, 32, 13},  {"Fusion Reactor", 13, 32, 13},   {"Cloning Machine", 11, 32, 16},
+    {"Time Disruptor", 16, 32, 13}, {"Religious Statue", 13, 22, 16},
 };
 static_assert(count_of(quest_structures) == 8, "8 quest structures");
 

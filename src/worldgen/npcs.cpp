@@ -49,7 +49,7 @@ struct WornPlace {
   int first, second;  // -1: a single place
 };
 const WornPlace worn_places[] = {
-    {slot_hands, 0, 1}, {slot_feet, 2, 3}, {slot_legs, 4, -1},
+    {slot_hands, 0, 1}, {slot_feet, 2, 3},  {slot_legs, 4, -1},
     {slot_body, 5, -1}, {slot_head, 6, -1}, {slot_weapon, 7, -1},
 };
 
@@ -74,14 +74,13 @@ void set_combat_values(ACTOR* mob, int L, int faction_rating) {
   mob->attack_range = 1.0f;
   mob->etu_operation = lv_add(L, 4.5f, 30, etu_power);
   mob->attitude = faction_rating;
-  distribute(lv_add(L, 40.0f, 30, mob_power), &mob->dexterity, &mob->intelligence, &mob->stamina,
-             &mob->strength);
+  distribute(lv_add(L, 40.0f, 30, mob_power), &mob->dexterity, &mob->intelligence, &mob->stamina, &mob->strength);
 }
 
 // An alien leader's special item, carried and not switched on.
 ITEM* make_leader_item(int kind, int L) {
-  return generate_item(L, kind, 0, false, true, false, false, s_pre_name[0], false, false, false, false, false,
-                       false, 0, false);
+  return generate_item(L, kind, 0, false, true, false, false, s_pre_name[0], false, false, false, false, false, false,
+                       0, false);
 }
 
 void give_leader_item(ACTOR* mob, int leader_rank, int L) {

@@ -6,39 +6,36 @@
 #include <vector>
 
 const std::vector<std::string> test_human_first_names = {
-    "Jacob",   "Emily",  "Mike",    "Emma",    "Josh",     "Madison", "Andrew",  "Joseph",    "Abigail",
-    "Ethan",   "Alexis", "Daniel",  "Ashley",  "Chris",    "Elizabeth", "Anthony", "Samantha", "Ryan",
-    "Sarah",   "John",   "James",   "Dylan",   "Jessica",  "Lauren",  "Taylor",  "Zachary",   "Anna",
-    "Jennifer", "Calvin", "Holly",  "Ken",     "Scott",    "Kathy",   "Raymond", "Jason",     "Stephanie",
-    "Luke",    "Nicole", "Danielle", "Seth",   "Erin",     "Antonio", "Luisa",   "Xavier",    "Robert",
-    "Ronald",  "Patricia", "Gregory", "Jackie", "Matthew", "George",  "Kevin"};
+    "Jacob",    "Emily",    "Mike",     "Emma",   "Josh",    "Madison",   "Andrew",  "Joseph",   "Abigail",
+    "Ethan",    "Alexis",   "Daniel",   "Ashley", "Chris",   "Elizabeth", "Anthony", "Samantha", "Ryan",
+    "Sarah",    "John",     "James",    "Dylan",  "Jessica", "Lauren",    "Taylor",  "Zachary",  "Anna",
+    "Jennifer", "Calvin",   "Holly",    "Ken",    "Scott",   "Kathy",     "Raymond", "Jason",    "Stephanie",
+    "Luke",     "Nicole",   "Danielle", "Seth",   "Erin",    "Antonio",   "Luisa",   "Xavier",   "Robert",
+    "Ronald",   "Patricia", "Gregory",  "Jackie", "Matthew", "George",    "Kevin"};
 
 const std::vector<std::string> test_human_surnames = {
-    "Adams",     "Aitken",    "Alexander", "Allen",     "Anderson", "Baker",      "Barnes",  "Becker",
-    "Brown",     "Bruno",     "Black",     "Burns",     "Bush",     "Cameron",    "Clark",   "Coleman",
-    "Collins",   "Decker",    "Dickinson", "Edwards",   "Ferguson", "Fisher",     "Gibson",  "Gordon",
-    "Grant",     "Gray",      "Griffin",   "Hall",      "Hamilton", "Hill",       "Howard",  "Irving",
-    "Jefferson", "Jones",     "Kelly",     "King",      "Lambert",  "Law",        "Lincoln", "Long",
-    "Lopez",     "Mackenzie", "Murphy",    "Myers",     "Nelson",   "Nicholas",   "Ortiz",   "Parker",
-    "Patterson", "Perry",     "Pierce",    "Reagan",    "Richardson", "Sanders",  "Simpson", "Smith",
-    "Stevens",   "Thomas",    "Marsh",     "Washington", "Williams", "Young"};
+    "Adams",     "Aitken",   "Alexander", "Allen",     "Anderson", "Baker",      "Barnes",   "Becker",     "Brown",
+    "Bruno",     "Black",    "Burns",     "Bush",      "Cameron",  "Clark",      "Coleman",  "Collins",    "Decker",
+    "Dickinson", "Edwards",  "Ferguson",  "Fisher",    "Gibson",   "Gordon",     "Grant",    "Gray",       "Griffin",
+    "Hall",      "Hamilton", "Hill",      "Howard",    "Irving",   "Jefferson",  "Jones",    "Kelly",      "King",
+    "Lambert",   "Law",      "Lincoln",   "Long",      "Lopez",    "Mackenzie",  "Murphy",   "Myers",      "Nelson",
+    "Nicholas",  "Ortiz",    "Parker",    "Patterson", "Perry",    "Pierce",     "Reagan",   "Richardson", "Sanders",
+    "Simpson",   "Smith",    "Stevens",   "Thomas",    "Marsh",    "Washington", "Williams", "Young"};
 
 const std::vector<std::string> test_alien_first_names = {
-    "Azhodo",   "Musho",  "Dicob",  "Xenon",   "Zar",     "Tunco",   "Xan",    "Ghengis", "Firir",
-    "Wharf",    "Otho",   "Uxa",    "Zim",     "Usshi",   "Houik",   "Ghaig",  "Nexun",   "Boachek",
-    "Ghaachim", "Xukilo", "Hovoto", "Eyelac",  "Omufuk",  "Ephozak", "Zorak",  "Moltar",  "Axiyad",
-    "Ghadow",   "Guntoo", "Zepozh", "Ethomo",  "Nish",    "Vek",     "Ichna",  "Cioz",    "Tieph",
-    "Bebib",    "Jar",    "Ullar",  "Teiric",  "Vebras",  "Noid",    "Zhac",   "Ghaph",   "Zhulhis",
-    "Banur",    "Qushax", "Ulto",   "Illee",   "Merch",   "Lopar",   "Quank",  "Votham"};
+    "Azhodo",  "Musho",   "Dicob",  "Xenon",  "Zar",    "Tunco",  "Xan",     "Ghengis",  "Firir",  "Wharf",  "Otho",
+    "Uxa",     "Zim",     "Usshi",  "Houik",  "Ghaig",  "Nexun",  "Boachek", "Ghaachim", "Xukilo", "Hovoto", "Eyelac",
+    "Omufuk",  "Ephozak", "Zorak",  "Moltar", "Axiyad", "Ghadow", "Guntoo",  "Zepozh",   "Ethomo", "Nish",   "Vek",
+    "Ichna",   "Cioz",    "Tieph",  "Bebib",  "Jar",    "Ullar",  "Teiric",  "Vebras",   "Noid",   "Zhac",   "Ghaph",
+    "Zhulhis", "Banur",   "Qushax", "Ulto",   "Illee",  "Merch",  "Lopar",   "Quank",    "Votham"};
 
 const std::vector<std::string> test_alien_second_names = {
-    "Agnar",   "Zodof",  "Sozih",   "Gheshoy",  "Phazuv",  "Razop",    "Yocip",   "Jasolh",
-    "Rufazh",  "Xeghuy", "Thoruh",  "Budod",    "Xaghilh", "Lhuyik",   "Renes",   "Borid",
-    "Fejaq",   "Velur",  "Dacip",   "Thuphiw",  "Juhim",   "Lephev",   "Zhumeph", "Cukesh",
-    "Lhachan", "Gocif",  "Xacez",   "Lhiheguv", "Yubipez", "Vexethak", "Yetejir", "Chipifib",
-    "Pukumuz", "Cazh",   "Jaq",     "Dir",      "Laz",     "Tus",      "Fulh",    "Hak",
-    "Thux",    "Thaf",   "Zog",     "Shuch",    "Ghox",    "Gulam",    "Fomix",   "Fuzegh",
-    "Pitor",   "Khan",   "Phef"};
+    "Agnar",    "Zodof",   "Sozih",    "Gheshoy", "Phazuv",   "Razop",   "Yocip",   "Jasolh", "Rufazh",
+    "Xeghuy",   "Thoruh",  "Budod",    "Xaghilh", "Lhuyik",   "Renes",   "Borid",   "Fejaq",  "Velur",
+    "Dacip",    "Thuphiw", "Juhim",    "Lephev",  "Zhumeph",  "Cukesh",  "Lhachan", "Gocif",  "Xacez",
+    "Lhiheguv", "Yubipez", "Vexethak", "Yetejir", "Chipifib", "Pukumuz", "Cazh",    "Jaq",    "Dir",
+    "Laz",      "Tus",     "Fulh",     "Hak",     "Thux",     "Thaf",    "Zog",     "Shuch",  "Ghox",
+    "Gulam",    "Fomix",   "Fuzegh",   "Pitor",   "Khan",     "Phef"};
 
 // The name create_name makes from two draws already taken.
 inline std::string test_name_from(bool alien, int first_draw, int second_draw) {

@@ -64,17 +64,17 @@ TEST(CreateName, ReachesEveryRowOfBothTables) {
 // ---------------------------------------------------------------------------
 // Quests
 
-const char* const quest_item_names[] = {"RESEARCH DATACUBE", "URANIUM CORE",  "ILLEGAL DRUG", "DATA PROCESSOR",
-                                        "MUSIC PLAYER",      "ION GENERATOR", "VINTAGE BOOK", "LOCATOR BEACON",
+const char* const quest_item_names[] = {"RESEARCH DATACUBE", "URANIUM CORE",    "ILLEGAL DRUG", "DATA PROCESSOR",
+                                        "MUSIC PLAYER",      "ION GENERATOR",   "VINTAGE BOOK", "LOCATOR BEACON",
                                         "ROBOTIC BRAIN",     "FUSION REGULATOR"};
 struct StructureRow {
   const char* name;
   int r, g, b;
 };
 const StructureRow structure_rows[] = {
-    {"Research Tower", 11, 22, 11},  {"Weapons Platform", 16, 27, 11}, {"Refueling Station", 11, 27, 16},
-    {"Radar Antenna", 11, 32, 13},   {"Fusion Reactor", 13, 32, 13},   {"Cloning Machine", 11, 32, 16},
-    {"Time Disruptor", 16, 32, 13},  {"Religious Statue", 13, 22, 16},
+    {"Research Tower", 11, 22, 11}, {"Weapons Platform", 16, 27, 11}, {"Refueling Station", 11, 27, 16},
+    {"Radar Antenna", 11, 32, 13},  {"Fusion Reactor", 13, 32, 13},   {"Cloning Machine", 11, 32, 16},
+    {"Time Disruptor", 16, 32, 13}, {"Religious Statue", 13, 22, 16},
 };
 
 // The player, standing in a zone of his own, asks; the quest goes into his record.
@@ -238,13 +238,16 @@ void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 class QuestReward : public QuestTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(QuestReward, OutgrowsTheBotsLevel) {
-  for (unsigned seed = 1; seed <= 5; seed++) EXPECT_EQ(roll(seed, GetParam().bot_level).reward->level, GetParam().reward_level);
+  for (unsigned seed = 1; seed <= 5; seed++)
+    EXPECT_EQ(roll(seed, GetParam().bot_level).reward->level, GetParam().reward_level);
 }
 INSTANTIATE_TEST_SUITE_P(Levels, QuestReward,
                          ::testing::Values(RewardCase{"Level1", 1, 4}, RewardCase{"Level2", 2, 5},
                                            RewardCase{"Level3", 3, 6}, RewardCase{"Level10", 10, 15},
                                            RewardCase{"Level100", 100, 137}, RewardCase{"Level1000", 1000, 1352}),
-                         [](const ::testing::TestParamInfo<RewardCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RewardCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(QuestTest, RewardIsNeverJunkAKeycardAKitABlankChipOrMaterials) {
   const std::set<std::string> gems = {"DIAMOND", "RUBY", "SAPPHIRE", "PLATNUM", "EMERALD", "OPAL", "PEARL"};
@@ -300,9 +303,10 @@ TEST_P(QuestZone, LiesWithinTwoStepsWrappedAndNeverAtTheBot) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Givers, QuestZone,
-    ::testing::Values(ZoneCase{"Middle", 50000, 50000, {49998, 49999, 50000, 50001, 50002}, {49998, 49999, 50000, 50001, 50002}},
-                      ZoneCase{"LowCorner", 2, 2, {99998, 99999, 2, 3, 4}, {99998, 99999, 2, 3, 4}},
-                      ZoneCase{"HighCorner", 99999, 3, {99997, 99998, 99999, 2, 3}, {99999, 2, 3, 4, 5}}),
+    ::testing::Values(
+        ZoneCase{"Middle", 50000, 50000, {49998, 49999, 50000, 50001, 50002}, {49998, 49999, 50000, 50001, 50002}},
+        ZoneCase{"LowCorner", 2, 2, {99998, 99999, 2, 3, 4}, {99998, 99999, 2, 3, 4}},
+        ZoneCase{"HighCorner", 99999, 3, {99997, 99998, 99999, 2, 3}, {99999, 2, 3, 4, 5}}),
     [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QuestTest, LimitsAreDrawnApartInTheirRanges) {

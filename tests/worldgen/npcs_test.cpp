@@ -72,13 +72,13 @@ Spawned spawn(const MobCase& c, unsigned seed) {
 
 ITEM* any_item(int level, int kind) {
   std::string prefix;
-  return generate_item(level, kind, 0, false, false, false, false, prefix, false, false, false, false, false,
-                       false, 0, false);
+  return generate_item(level, kind, 0, false, false, false, false, prefix, false, false, false, false, false, false,
+                       0, false);
 }
 ITEM* special_item(int level, int kind) {
   std::string prefix;
-  return generate_item(level, kind, 0, false, true, false, false, prefix, false, false, false, false, false,
-                       false, 0, false);
+  return generate_item(level, kind, 0, false, true, false, false, prefix, false, false, false, false, false, false, 0,
+                       false);
 }
 
 // The mob a seed gives, replayed draw by draw from the rules of NPC creation.
@@ -119,8 +119,10 @@ Expected replay(const MobCase& c, unsigned seed) {
     e.model = 156;
     const int r = rand();
     ITEM* special = nullptr;
-    if (r % 3 == 0 && c.rank == 1) special = special_item(L, 111);
-    else if (c.rank == 2) special = special_item(L, 112);
+    if (r % 3 == 0 && c.rank == 1)
+      special = special_item(L, 111);
+    else if (c.rank == 2)
+      special = special_item(L, 112);
     if (special) e.special = special->name;
     delete special;
   }
@@ -149,7 +151,8 @@ Expected replay(const MobCase& c, unsigned seed) {
       e.electrical_damage = lv_add(L, 8.0f, 15, p);
       e.elec_res = lv_add(L, 8.0f, 15, p);
       break;
-    default: break;
+    default:
+      break;
   }
   const int n = rand() % 5 + c.rank + 2;
   for (int i = 0; i < n; i++) {
@@ -275,8 +278,8 @@ TEST_P(MobBiome, TintAndElement) {
   };
   float ACTOR::*const damages[] = {&ACTOR::fire_damage, &ACTOR::cold_damage, &ACTOR::poison_damage,
                                    &ACTOR::electrical_damage};
-  float ACTOR::*const resistances[] = {&ACTOR::fire_resistance, &ACTOR::cold_resistance,
-                                       &ACTOR::poison_resistance, &ACTOR::electrical_resistance};
+  float ACTOR::*const resistances[] = {&ACTOR::fire_resistance, &ACTOR::cold_resistance, &ACTOR::poison_resistance,
+                                       &ACTOR::electrical_resistance};
   for (unsigned seed = 1; seed <= 100; seed++) {
     Spawned s = spawn(c, seed);
     const ACTOR& m = *s.mob;
@@ -392,7 +395,8 @@ TEST(MobPlacement, StandsInSlotZeroOfItsCellInItsZone) {
   EXPECT_EQ(s.mob->y, spawn_y);
   EXPECT_EQ(s.mob->attitude, -40);
   EXPECT_EQ(s.zone->population, 0);  // the caller's count
-  for (int i = first_ground_slot; i < things_per_cell; i++) EXPECT_FALSE(s.zone->pos[spawn_x][spawn_y].things[i].f_exists());
+  for (int i = first_ground_slot; i < things_per_cell; i++)
+    EXPECT_FALSE(s.zone->pos[spawn_x][spawn_y].things[i].f_exists());
 }
 
 // However high the rank, the gear stays in the backpack.
