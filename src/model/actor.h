@@ -2,7 +2,8 @@
 // carries: their fields and constructor, the inventory plan, and the one rule
 // for an actor's effective values and its maximum health.
 // Ownership follows model/thing.h: an actor owns the items in its 40 slots;
-// its quest owns its `reward` and the item its `target` names.
+// its quest owns its `reward` and the item or quest structure (a cell of no
+// zone) its `target` names.
 #pragma once
 
 #include <string>
@@ -59,7 +60,7 @@ class QUEST {
   int return_zone_z = -1;
   int detection_limit = -1;   // -1 unlimited
   int kill_limit = -1;        // -1 unlimited
-  THING target;               // the quest owns the item this names
+  THING target;               // the quest owns the item or structure this names
   int goals_left = 0;
   bool stolen = false;
   bool placed = false;
@@ -67,10 +68,19 @@ class QUEST {
   bool alien = false;
   std::string target_name = "DEFAULT";
 
+  // Rolls a new quest into this record, given by a quest bot of `level` in
+  // zone (giver_x, giver_y); returns to the zone the player stands in. What
+  // the record still owned is released first (worldgen/names_quests.cpp).
+  void generate_quest(int level, int giver_x, int giver_y);
+
   QUEST() = default;
   QUEST(const QUEST&) = delete;
   QUEST& operator=(const QUEST&) = delete;
-  ~QUEST();  // releases the reward and the target item
+  ~QUEST();  // releases the reward and the item or structure its target names
+
+  // Releases the item or structure `target` names (and what lies on the
+  // structure) and names nothing.
+  void release_target();
 };
 
 class ACTOR {
