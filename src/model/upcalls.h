@@ -9,6 +9,14 @@
 
 class ITEM;
 
+// shell/zone_handles.cpp: empties every handle that names something in the
+// player's zone from outside it, since that zone is about to be released or
+// reset: the player's `target` (unless it names the player himself), the
+// keyboard targeting's answer and request, and the status bar's view into the
+// target's cell. ZONE::reset and the zone's destructor call it for the
+// player's zone.
+void forget_zone_handles();
+
 // statusbar/locator_quest.cpp: points the locator at cell (x, y) of zone
 // (zone_x, zone_y, zone_z) and renders the map of the nine zones around it.
 void show_map(int zone_x, int zone_y, int zone_z, int x, int y);

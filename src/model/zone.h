@@ -60,7 +60,9 @@ class ZONE {
 
   // Every cell with the cell defaults; each cell's x and y set to its place.
   ZONE();
-  // Releases every actor and item the cells hold.
+  // Releases every actor and item the cells hold, the player excepted; when
+  // he stands in this zone, first empties every handle into it
+  // (forget_zone_handles) and leaves his `zone` null.
   ~ZONE();
   ZONE(const ZONE&) = delete;
   ZONE& operator=(const ZONE&) = delete;
@@ -69,8 +71,9 @@ class ZONE {
   // zone switch restores, then every cell cleared, x outer, y inner. The items
   // lying on the cells are released here (clearing a cell only drops them);
   // `population`, the palette, the address and `redraw` keep their values.
-  // The caller takes the player (and whoever travels with him) off his cell
-  // and empties his `target` first.
+  // The player is never released, only taken off his cell; when he stands in
+  // this zone every handle into it is emptied first (forget_zone_handles).
+  // The caller takes whoever travels with him off their cells first.
   void reset();
 
   // Writes this zone's file and, unless a stub, its rating file for the slot
