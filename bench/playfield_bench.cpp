@@ -100,7 +100,7 @@ struct Scene {
   void frame() {
     frame_counter = frame_counter + 1;
     night_timer = day_time;  // steady daylight: no eyesight change forces a full frame
-    zone->draw_zone(buffer, player);
+    zone->draw_zone(buffer, player, frame_counter);
     buffer_to_screen();
   }
 };
@@ -152,7 +152,7 @@ void BM_ScanAndTick(benchmark::State& state) {
     frame_counter = frame_counter + 1;
     night_timer = day_time;
     scene.zone->redraw = 0;  // as presentation would leave it
-    scene.zone->draw_zone(buffer, player);
+    scene.zone->draw_zone(buffer, player, frame_counter);
   }
 }
 BENCHMARK(BM_ScanAndTick)->Arg(0)->Arg(60)->Arg(400)->Unit(benchmark::kMicrosecond);

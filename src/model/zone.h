@@ -91,6 +91,7 @@ class ZONE {
   void request_zone(ACTOR* who, int x, int y, int z, bool no_save, bool add_time);
 
   // One frame of the play field: draws the cells in sight into the drawing
-  // region of `bitmap` and ticks every actor, in one scan (shell/playfield.cpp).
-  void draw_zone(BITMAP* bitmap, ACTOR* viewer);
+  // region of `bitmap` and ticks every actor, in one scan, at the pass's
+  // `frame` count (shell/playfield.cpp).
+  void draw_zone(BITMAP* bitmap, ACTOR* viewer, unsigned int frame);
 };

@@ -198,7 +198,7 @@ void begin_play() {
 unsigned int main_loop_pass() {
   unsigned int count = frame_counter;
   acquire_bitmap(buffer);
-  player->zone->draw_zone(buffer, player);
+  player->zone->draw_zone(buffer, player, count);
   display_status();
   place_mouse();
   buffer_to_screen();
@@ -329,9 +329,7 @@ void handle_targeting_and_help() {
   else downkey[30] = false;
 }
 
-void throttle(unsigned int count) {
-  while (frame_counter == count) yield_time_slice();
-}
+void throttle(unsigned int count) { wait_for_next_frame(count); }
 
 void Quit() {
   quitting = true;

@@ -29,7 +29,8 @@ int run_game();
 void begin_play();
 
 // One pass of the main loop up to (not including) the wait for the next frame.
-// Returns the frame count the pass began at.
+// Reads the frame counter once; the scan runs at that count and it is
+// returned for the wait.
 unsigned int main_loop_pass();
 
 // The main loop's own keys, in pass order (each is part of main_loop_pass).
