@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
+#include <pthread.h>
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
@@ -48,6 +50,25 @@ namespace {
 // Set once Quit has begun to save: a second switch-out must not end the
 // process between the zone file and the slot files.
 std::atomic<bool> quitting{false};
+
+// Set by SIGTERM, SIGINT or SIGHUP: the main loop saves and quits at the end
+// of its pass, as after ESC. A signal during the save only sets it again, so
+// the save is never cut short.
+std::atomic<bool> quit_signalled{false};
+
+void on_quit_signal(int) {
+  quit_signalled = true;
+  in_help = false;
+}
+
+// Replaces the library's own handlers, which would end the process at once.
+void catch_quit_signals() {
+  struct sigaction action = {};
+  action.sa_handler = on_quit_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // a file being written goes on undisturbed
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
+}
 
 // A start-up failure the player must read: to the terminal and, where the
 // platform has one, a message box. Then the process ends with `code`.
@@ -138,7 +159,9 @@ int run_game() {
     exit(-3);
   }
   set_window_title("2871");
+  set_close_button_callback(force_quit);  // the window's close button: as ESC
   install_game_sound();
+  catch_quit_signals();
   use_c_numbers();  // the X11 driver has put the user's locale in force
   RRATE = frames_per_second_from(get_refresh_rate());
   start_frame_counter(RRATE);
@@ -172,11 +195,11 @@ int run_game() {
   enter_first_zone();
   begin_play();
 
-  if (key[KEY_ESC]) Quit();
+  if (key[KEY_ESC] || quit_signalled) Quit();
   while (true) {
     unsigned int count = main_loop_pass();
     throttle(count);
-    if (key[KEY_ESC] || !game_playing) break;
+    if (key[KEY_ESC] || !game_playing || quit_signalled) break;
   }
   Quit();
 }
@@ -340,6 +363,13 @@ void Quit() {
   destroy_bitmap(buffer);
   buffer = nullptr;
   packfile_password(nullptr);
+  // Everything is saved: a late signal must not turn the 0 into a kill, also
+  // not once the library has put back the handlers it found at start-up (its
+  // own threads block every signal).
+  sigset_t quit_signals;
+  sigemptyset(&quit_signals);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&quit_signals, s);
+  pthread_sigmask(SIG_BLOCK, &quit_signals, nullptr);
   allegro_exit();
   exit(0);
 }

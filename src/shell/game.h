@@ -46,6 +46,7 @@ void throttle(unsigned int count);
 // Saves the zone and the slot and ends the process with code 0.
 [[noreturn]] void Quit();
 
-// The display-switch callback: before play ends the process at once, during
-// play stops the loops so that Quit saves.
+// The display-switch callback and the window's close button: before play ends
+// the process at once, during play stops the loops so that Quit saves. (The
+// signals SIGTERM, SIGINT and SIGHUP end the main loop the same way.)
 void force_quit();
