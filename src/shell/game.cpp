@@ -78,6 +78,20 @@ void catch_quit_signals() {
   exit(code);
 }
 
+// The library starts only with an X display; it gives no reason when there
+// is none, so the message names the one thing to check.
+void report_no_display() {
+  const char* display = getenv("DISPLAY");
+  if (!display || !*display) {
+    fprintf(stderr,
+            "2871: no display to open the game's window on: DISPLAY is not set.\n"
+            "Start the game from a graphical desktop session.\n");
+  } else {
+    fprintf(stderr, "2871: cannot open the game's window on the display DISPLAY=%s: %s\n",
+            display, *allegro_error ? allegro_error : "is an X server running there, open to you?");
+  }
+}
+
 // gamedata/ must exist and take files; anything else is a clear failure.
 void make_gamedata_dir() {
   if (mkdir("gamedata", 0755) != 0 && errno != EEXIST)
@@ -145,7 +159,7 @@ int run_game() {
   srand(time(nullptr));
   use_8bit_text();
   if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-    fprintf(stderr, "2871: cannot start the game library: %s\n", allegro_error);
+    report_no_display();
     return 1;
   }
   install_keyboard();

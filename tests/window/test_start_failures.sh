@@ -29,4 +29,13 @@ rm -rf "$RUN/gamedata"; printf 'x' >"$RUN/gamedata"
 start_game
 expect_failure no-gamedata "gamedata/"
 rm -f "$RUN/gamedata"
-echo "start failures: each named its file and exited non-zero"
+# No display: the game says so and names DISPLAY, and touches nothing.
+for display in "" ":$(( $(echo "${DISPLAY#:}") + 50 ))"; do
+  rm -rf "$RUN/gamedata"
+  (cd "$RUN" && exec env DISPLAY="$display" "$GAME") >"$RUN/game.out" 2>&1
+  code=$?
+  [ "$code" != "0" ] || fail "no display ($display): exit code 0"
+  grep -q "DISPLAY" "$RUN/game.out" || fail "no display ($display): DISPLAY not named: $(cat "$RUN/game.out")"
+  [ -e "$RUN/gamedata" ] && fail "no display ($display): gamedata/ was made"
+done
+echo "start failures: each named its file or DISPLAY and exited non-zero"
