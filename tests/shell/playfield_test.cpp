@@ -16,6 +16,7 @@
 #include "shell/playfield.h"
 #include "media/resources.h"
 #include "media/sound.h"
+#include "support/case_names.h"
 #include "support/playfield_fixtures.h"
 
 namespace {
@@ -82,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Brightness,
                          ::testing::Values(LightCase{350, 50000, 1.0f}, LightCase{1, 50001, 1.0f},
                                            LightCase{1, 49999, 0.6f}, LightCase{0, 50000, 0.6f},
                                            LightCase{-250, 50001, 0.6f}, LightCase{0, 49000, 0.3f},
-                                           LightCase{-100, 49999, 0.3f}));
+                                           LightCase{-100, 49999, 0.3f}),
+                         [](const ::testing::TestParamInfo<LightCase>& i) {
+                           return "timer" + number_name(i.param.night_timer) + "_z" +
+                                  std::to_string(i.param.zone_z);
+                         });
 
 // ---- The sight diamond and what a cell shows -------------------------------
 
@@ -339,7 +344,13 @@ INSTANTIATE_TEST_SUITE_P(Marks, EffectIndicator,
                                            EffectCase{{1, -99}, false, true, "BAD  ", &C_Red},
                                            EffectCase{{0, 1}, true, true, "MIX ", &C_Yellow},
                                            EffectCase{{2, -99}, true, true, "MIX ", &C_Yellow},
-                                           EffectCase{{-99, -99}, false, false, "NONE", &C_Grey}));
+                                           EffectCase{{-99, -99}, false, false, "NONE", &C_Grey}),
+                         [](const ::testing::TestParamInfo<EffectCase>& i) {
+                           auto type = [](int t) {
+                             return t == -99 ? "empty" : t == 0 ? "normal" : t == 1 ? "evil" : "mixed";
+                           };
+                           return std::string(type(i.param.types[0])) + "_" + type(i.param.types[1]);
+                         });
 
 class EffectSlots : public PlayfieldTest {};
 
