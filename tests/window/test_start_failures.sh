@@ -17,6 +17,13 @@ start_game no-datafile
 expect_failure missing-datafile "2871.dat"
 [ -s "$RUN/gamedata/worldinfo.dat" ] || fail "missing-datafile: the world key was not kept"
 
+# The world key just made, cut short: unreadable, kept as it is.
+head -c 19 "$RUN/gamedata/worldinfo.dat" >"$RUN/cut-key"
+cp "$RUN/cut-key" "$RUN/gamedata/worldinfo.dat"
+start_game
+expect_failure cut-key "gamedata/worldinfo.dat"
+cmp -s "$RUN/cut-key" "$RUN/gamedata/worldinfo.dat" || fail "cut-key: the key file was changed"
+
 # A world key file that cannot be read is never replaced by a new key.
 rm -rf "$RUN/gamedata"; mkdir "$RUN/gamedata"
 printf 'not a key' >"$RUN/gamedata/worldinfo.dat"
