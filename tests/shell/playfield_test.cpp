@@ -57,10 +57,20 @@ TEST_F(DrawGlyph, PrintsAnOpaqueCellMarksItAndRemembersIt) {
   EXPECT_EQ(UBX[0], 640); EXPECT_EQ(UBY[0], 56); EXPECT_EQ(LBX[0], 672); EXPECT_EQ(LBY[0], 64);
 }
 
+// Codes the game's font has art for (ground, wall, item, person): each draws
+// its own glyph, neither the one 128 below it nor the font's stand-in for a
+// code it lacks (what code 255 draws).
 TEST_F(DrawGlyph, GlyphsFromCode128UpAreTheFontsOwn) {
-  draw_glyph(bmp, 0, 0, WHITE, 200);
-  EXPECT_TRUE(cell_shows(bmp, 0, 0, 200, WHITE));
-  EXPECT_EQ(past[0][0].glyph, 200);
+  ASSERT_TRUE(datafile_loaded());
+  draw_glyph(bmp, 1, 0, WHITE, 255);
+  for (int code : {130, 133, 138, 139}) {
+    SCOPED_TRACE(code);
+    draw_glyph(bmp, 0, 0, WHITE, code);
+    EXPECT_TRUE(cell_shows(bmp, 0, 0, code, WHITE));
+    EXPECT_FALSE(cell_shows(bmp, 0, 0, code - 128, WHITE));
+    EXPECT_FALSE(same_pixels(bmp, DRAW_X, 0, bmp, DRAW_X + CELL_PX, 0, CELL_PX, CELL_PX));
+    EXPECT_EQ(past[0][0].glyph, code);
+  }
 }
 
 struct LightCase {
@@ -381,13 +391,14 @@ TEST_F(Targeting, TheNearestShownCandidateOfTheKindWinsAndStopsThePlayersAttack)
   ACTOR* far_foe = hostile(45, 25);
   ACTOR* near_foe = hostile(40, 22);
   put_actor(zone.get(), 41, 25);  // calm: not a hostile candidate
+  // Fighting a live foe: only the answer to the request stops the attack.
   hero->attacking = true;
+  hero->target.set_actor(far_foe);
   targetting_what = target_enemy;
   pass(1);
   EXPECT_EQ(set_target_to.actor, near_foe);
   EXPECT_EQ(set_target_to.item, nullptr);
   EXPECT_FALSE(hero->attacking);
-  (void)far_foe;
 }
 
 TEST_F(Targeting, TiesKeepTheFirstInScanOrder) {
