@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <csignal>
-#include <pthread.h>
+#include <cstring>
 #include <ctime>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
