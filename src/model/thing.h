@@ -13,6 +13,11 @@
 //   cells), so it releases nothing by itself: releasing is explicit, in
 //   `POSITION::clear_pos` (actors), `ZONE::reset` (actors and ground items) and
 //   the zone's destructor.
+// - The player's actor has one owner, `player` (model/world.h): a zone never
+//   releases it, not even from the cell he stands on.
+// - Before a zone is released, every handle into it from outside (the
+//   player's `target`, the targeting answer, the status bar's) is emptied in
+//   one place, `forget_zone_handles` (model/upcalls.h).
 // - A ZONE is several MB and is always made on the heap (`new ZONE`).
 // - Whatever a rule puts into the world for a quest is a copy carrying the
 //   quest's `quest_id`, never the quest's own object.

@@ -64,7 +64,8 @@ class MainLoopKeys : public HeadlessTest {
     memset(const_cast<char*>(key), 0, KEY_MAX);
     reset_playfield_state();
     help_hook = nullptr;
-    delete zone;  // releases the player standing in it
+    delete zone;  // lets the player go: his one owner is `player`
+    delete player;
     player = nullptr;
     HeadlessTest::TearDown();
   }

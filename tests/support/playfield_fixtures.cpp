@@ -130,7 +130,7 @@ void PlayfieldTest::TearDown() {
 
 void PlayfieldTest::pass(unsigned int frame) {
   frame_counter = frame;
-  zone->draw_zone(bmp, hero);
+  zone->draw_zone(bmp, hero, frame);
 }
 
 void PlayfieldTest::settled_pass(unsigned int frame) {

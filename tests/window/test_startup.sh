@@ -23,4 +23,9 @@ send_key Escape
 wait_for_exit 10
 [ "$EXIT_CODE" = "0" ] || fail "exit code $EXIT_CODE after ESC: $(cat "$RUN/game.out")"
 [ -s "$RUN/gamedata/worldinfo.dat" ] || fail "no gamedata/worldinfo.dat"
-echo "startup: window 640x480, ESC quit with 0, world key written"
+# The terminal holds at most one line, ours (there is no sound card here).
+[ "$(wc -l <"$RUN/game.out")" -le 1 ] || fail "the terminal shows more than one line: $(cat "$RUN/game.out")"
+if [ -s "$RUN/game.out" ]; then
+  grep -q "^2871: " "$RUN/game.out" || fail "a line not of ours: $(cat "$RUN/game.out")"
+fi
+echo "startup: window 640x480, ESC quit with 0, world key written, at most one line of ours"
