@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/position.h"
+
 namespace {
 
 struct StatFields {
@@ -61,7 +63,22 @@ float add_active_bonus(const ACTOR* actor, float start, float ITEM::*bonus) {
 
 QUEST::~QUEST() {
   delete reward;
-  delete target.item;
+  release_target();
+}
+
+void QUEST::release_target() {
+  ITEM* item = target.item;
+  // The quest structure is a cell of no zone; placing it paints a copy.
+  POSITION* structure = target.position;
+  target.set_nothing();
+  delete item;
+  if (structure) {
+    for (THING& t : structure->things) {
+      delete t.actor;
+      delete t.item;
+    }
+    delete structure;
+  }
 }
 
 ACTOR::~ACTOR() {

@@ -2,7 +2,8 @@
 // carries: their fields and constructor, the inventory plan, and the one rule
 // for an actor's effective values and its maximum health.
 // Ownership follows model/thing.h: an actor owns the items in its 40 slots;
-// its quest owns its `reward` and the item its `target` names.
+// its quest owns its `reward` and the item or quest structure (a cell of no
+// zone) its `target` names.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "model/thing.h"
 
 class ZONE;
+struct PACKFILE;
 
 const int model_human1 = 128;
 const int goal_dead = -2;      // `goal_x` of a dead actor
@@ -59,7 +61,7 @@ class QUEST {
   int return_zone_z = -1;
   int detection_limit = -1;   // -1 unlimited
   int kill_limit = -1;        // -1 unlimited
-  THING target;               // the quest owns the item this names
+  THING target;               // the quest owns the item or structure this names
   int goals_left = 0;
   bool stolen = false;
   bool placed = false;
@@ -70,7 +72,11 @@ class QUEST {
   QUEST() = default;
   QUEST(const QUEST&) = delete;
   QUEST& operator=(const QUEST&) = delete;
-  ~QUEST();  // releases the reward and the target item
+  ~QUEST();  // releases the reward and the item or structure its target names
+
+  // Releases the item or structure `target` names (and what lies on the
+  // structure) and names nothing.
+  void release_target();
 };
 
 class ACTOR {
@@ -169,6 +175,14 @@ class ACTOR {
   ACTOR(const ACTOR&) = delete;
   ACTOR& operator=(const ACTOR&) = delete;
   ~ACTOR();  // releases the items in its slots (its quest releases its own)
+
+  // The ACTOR record (persist/records.cpp): the player variant for the actor
+  // held by `player`, the NPC variant for any other. load_actor fills this
+  // actor, releasing what it owned in its slots and quest before; the player
+  // variant's zone coordinates go to the outputs (a null one discards). False
+  // when the record is cut short or holds a value out of range.
+  void save_actor(PACKFILE* file) const;
+  bool load_actor(PACKFILE* file, int* zone_x_out, int* zone_y_out, int* zone_z_out);
 
   // Perception (model/perception.cpp).
   int eff_eyesight();

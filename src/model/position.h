@@ -7,6 +7,9 @@
 
 #include "model/thing.h"
 
+class ZONE;
+struct PACKFILE;
+
 // Land codes: every negative code blocks movement and line of sight.
 const int land_solid = -3;
 const int land_locked_door = -2;
@@ -81,4 +84,10 @@ class POSITION {
   int door_action(ACTOR* actor, int action, int key, bool force);
   // Takes the terrain of `source`; keeps x, y, things and stock.
   void set_land(const POSITION& source, bool keep_model, bool copy_level);
+
+  // Reads one cell record into this cell (persist/zone_file.cpp): `zone`
+  // (may be null) resolves the stock link, `attach` puts an actor found in
+  // the record into slot 0 at this cell's x and y (else it is released).
+  // False when the record is cut short or holds a value out of range.
+  bool load_position(PACKFILE* file, bool attach, ZONE* zone);
 };

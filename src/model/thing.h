@@ -4,10 +4,10 @@
 // Ownership, once for the whole model:
 // - Every ITEM and every ACTOR has exactly one owner at a time: a cell's slot
 //   (slot 0 the actor, 1..19 the items lying there), an actor's inventory, an
-//   ETU's `effect`, or the player's quest (its `reward` and the item its
-//   `target` names). Moving an object moves its ownership; nothing is shared.
+//   ETU's `effect`, or the player's quest (its `reward` and the item or quest
+//   structure its `target` names; the structure is a cell of no zone). Moving an object moves its ownership; nothing is shared.
 // - A THING owns nothing by itself: a cell owns what its slots name and the
-//   player's quest the item its `target` names; an actor's `target` and
+//   player's quest the item or structure its `target` names; an actor's `target` and
 //   `set_target_to` only name. `POSITION::stock` never owns either.
 // - POSITION is a plain value that can be copied (generation copies template
 //   cells), so it releases nothing by itself: releasing is explicit, in

@@ -2,4 +2,4 @@
 // link (the built teleporter that waits for its partner), -1 when none.
 #pragma once
 
-extern int tele_x, tele_y, tele_zone_x, tele_zone_y, tele_zone_z;
+#include "model/upcalls.h"  // the pending teleporter: tele_x ... tele_zone_z

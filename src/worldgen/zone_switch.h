@@ -1,7 +1,7 @@
 // Moving the player from zone to zone, and where a dead player comes back.
 #pragma once
 
-extern int player_spawn_x, player_spawn_y;   // the respawn zone on the surface
+#include "model/upcalls.h"  // player_spawn_x, player_spawn_y: the respawn zone on the surface
 
 // Until zone switching lands, request_zone only records where it was asked
 // to go (already wrapped by its caller) and with which flags.
