@@ -8,13 +8,14 @@
 #include <functional>
 #include <string>
 
-// Opens `<path>.tmp` with `mode` (under the packfile password in force), lets
-// `writer` write the fields, closes it and renames it over `path`. When the
-// writer returns false, the file cannot be opened, or a write, flush or close
-// fails (a full disk), the temporary is removed, `path` is left as it was and
-// the result is false. The writer writes through the field functions of
-// persist/fields.h, which stop feeding the file once a write has failed (the
-// library's packer crashes if fed after a failure).
+// Lets `writer` write the fields into memory, checks that the disk has room
+// for them, writes them to `<path>.tmp` with `mode` (under the packfile
+// password in force), reads that back whole under the same password and
+// compares it, flushes it to the disk and renames it over `path`. When the
+// writer returns false nothing is written; when the disk is full, or the
+// file cannot be made, written, read back or renamed, the temporary is
+// removed, `path` is left as it was, a message in the ring names the file
+// and the result is false: the game goes on.
 bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& writer,
                 const char* mode = "wp");
 
