@@ -30,15 +30,19 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+}  // namespace
+
 // The packed file is never much larger than its contents (the library's
 // LZSS adds one flag byte per eight), plus the header and a block's slack.
-bool room_for(const std::string& path, size_t bytes) {
+bool disk_has_room(const std::string& path, size_t bytes) {
   struct statvfs fs;
   if (statvfs(folder_of(path).c_str(), &fs) != 0) return true;  // cannot tell: try
   const unsigned long long room =
       static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
   return room >= bytes + bytes / 8 + 65536;
 }
+
+namespace {
 
 bool write_packed(const std::string& path, const std::string& bytes, const char* mode) {
   PACKFILE* file = pack_fopen(path.c_str(), mode);
@@ -95,7 +99,7 @@ bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& w
   bool ok = writer(memory);
   pack_fclose(memory);
   if (!ok) return false;
-  if (!room_for(path, bytes.size())) {
+  if (!disk_has_room(path, bytes.size())) {
     tell_failure(path, true);
     return false;
   }

@@ -19,6 +19,10 @@
 bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& writer,
                 const char* mode = "wp");
 
+// True when the folder of `path` has room for a packed file of `bytes`
+// unpacked bytes (or when the room cannot be told).
+bool disk_has_room(const std::string& path, size_t bytes);
+
 // Called from another thread just before the process ends: waits until the
 // file being written (if any) is in place and keeps any further file from
 // being begun.

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/messages.h"
 #include "persist/fields.h"
 #include "support/headless.h"
 
@@ -81,6 +82,23 @@ TEST_F(SafeWrite, AFullDiskLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(read_file("w.dat"), before);
     EXPECT_FALSE(file_exists("w.dat.tmp"));
   }
+}
+
+TEST_F(SafeWrite, AFailedSaveIsToldInTheRingAndTheGameGoesOn) {
+  for (MESSAGE& m : msg) m = MESSAGE();
+  last_message.clear();
+  ASSERT_EQ(symlink("/dev/full", "z.dat.tmp"), 0);
+  EXPECT_FALSE(safe_write("z.dat", write_new_text));
+  EXPECT_EQ(last_message, "COULD NOT SAVE z.dat");
+  EXPECT_FALSE(file_exists("z.dat"));
+  // The next save of the same file goes through.
+  EXPECT_TRUE(safe_write("z.dat", write_new_text));
+  EXPECT_EQ(unpacked("z.dat"), "new|2|");
+}
+
+TEST_F(SafeWrite, NothingIsWrittenWithoutRoomForIt) {
+  EXPECT_TRUE(disk_has_room("w.dat", 400000));
+  EXPECT_FALSE(disk_has_room("w.dat", static_cast<size_t>(1) << 60));
 }
 
 TEST_F(SafeWrite, AMissingDirectoryFailsCleanly) {
