@@ -59,19 +59,6 @@ bool write_packed(const std::string& path, const std::string& bytes, const char*
   return ok;
 }
 
-// Reads the new file back under the password in force: it must hold exactly
-// what was meant to be written (the library cuts a file on a full disk and
-// still closes without an error).
-bool reads_back(const std::string& path, const std::string& bytes, const char* mode) {
-  const char* read_mode = mode[0] == 'w' && mode[1] == 'p' ? "rp" : "r";
-  PACKFILE* file = pack_fopen(path.c_str(), read_mode);
-  if (!file) return false;
-  std::string back(bytes.size() + 1, '\0');
-  long got = pack_fread(&back[0], static_cast<long>(back.size()), file);
-  pack_fclose(file);
-  return got == static_cast<long>(bytes.size()) && back.compare(0, bytes.size(), bytes) == 0;
-}
-
 // The new file's bytes reach the disk before the rename makes it the real
 // one, so that a power cut cannot leave an empty file under the old name.
 bool flush_to_disk(const std::string& path) {
@@ -87,6 +74,16 @@ void tell_failure(const std::string& path, bool no_room) {
 }
 
 }  // namespace
+
+bool file_reads_back(const std::string& path, const std::string& bytes, const char* mode) {
+  const char* read_mode = mode[0] == 'w' && mode[1] == 'p' ? "rp" : "r";
+  PACKFILE* file = pack_fopen(path.c_str(), read_mode);
+  if (!file) return false;
+  std::string back(bytes.size() + 1, '\0');
+  long got = pack_fread(&back[0], static_cast<long>(back.size()), file);
+  pack_fclose(file);
+  return got == static_cast<long>(bytes.size()) && back.compare(0, bytes.size(), bytes) == 0;
+}
 
 bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& writer,
                 const char* mode) {
@@ -104,7 +101,7 @@ bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& w
     return false;
   }
   const std::string temporary = path + ".tmp";
-  ok = write_packed(temporary, bytes, mode) && reads_back(temporary, bytes, mode) &&
+  ok = write_packed(temporary, bytes, mode) && file_reads_back(temporary, bytes, mode) &&
        flush_to_disk(temporary) && std::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) {
     std::remove(temporary.c_str());

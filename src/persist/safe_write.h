@@ -23,6 +23,11 @@ bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& w
 // unpacked bytes (or when the room cannot be told).
 bool disk_has_room(const std::string& path, size_t bytes);
 
+// True when the file at `path`, written with `mode`, unpacks under the
+// password in force to exactly `bytes`: the check before the rename (the
+// library cuts a file on a full disk and may still close it without error).
+bool file_reads_back(const std::string& path, const std::string& bytes, const char* mode);
+
 // Called from another thread just before the process ends: waits until the
 // file being written (if any) is in place and keeps any further file from
 // being begun.

@@ -232,6 +232,7 @@ TEST_F(ZoneFile, AZoneLoadedWithin1199FramesComesBackAsItWas) {
 TEST_F(ZoneFile, AZoneLoadedAfter1200FramesLosesItsActorsRestocksAndLocksItsDoors) {
   auto town = make_town();
   put_door(town.get(), 30, 30, land_open_door, no_lock).model = model_door;
+  put_door(town.get(), 31, 30, land_closed_door, 0).model = model_door;
   save(*town, 5000);
   auto back = load(50001, 49999, 50000, 5000 + 1200);
   EXPECT_EQ(back->pos[9][9].things[0].actor, nullptr);
@@ -250,6 +251,7 @@ TEST_F(ZoneFile, AZoneLoadedAfter1200FramesLosesItsActorsRestocksAndLocksItsDoor
   EXPECT_EQ(back->pos[5][5].name, "Locked Door ID42");
   EXPECT_EQ(back->pos[30][30].land, land_closed_door);
   EXPECT_EQ(back->pos[30][30].name, "Closed Door");
+  EXPECT_EQ(back->pos[31][30].land, land_locked_door);
 }
 
 TEST_F(ZoneFile, DoorsOutsideTownsStayAsTheyWere) {
