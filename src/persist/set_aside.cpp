@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "media/resources.h"
@@ -27,8 +26,6 @@ bool move_without_replacing(const std::string& from, const std::string& to) {
 std::string set_aside_unreadable(const std::string& path) {
   for (int n = 1; n < 1000; ++n) {
     std::string aside = path + ".bad" + (n == 1 ? std::string() : std::to_string(n));
-    struct stat st;
-    if (lstat(aside.c_str(), &st) == 0) continue;
     if (move_without_replacing(path, aside)) {
       add_message("UNREADABLE FILE MOVED TO " + base_name(aside), C_Red);
       return aside;

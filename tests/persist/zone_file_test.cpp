@@ -491,6 +491,21 @@ TEST_F(DamagedZoneFile, CountsLinksAndBiomesOutOfRange) {
   }
 }
 
+TEST_F(ZoneFile, ACellRecordCountingMoreThanNineteenItemsIsUnreadable) {
+  for (int items : {19, 20}) {
+    POSITION cell;
+    std::string bytes = "0|1|0|1.000000|-1.000000|130|65535|0|1.000000|0|Floor|0|-2|-1|";
+    bytes += std::to_string(items + 1) + "|";
+    ITEM item;
+    for (int k = 0; k < items; ++k) bytes += written_bytes([&](PACKFILE* f) { item.save_item(f); });
+    bytes += "0|";
+    EXPECT_EQ(read_from(bytes, [&](PACKFILE* f) { return cell.load_position(f, true, nullptr); }),
+              items == 19)
+        << items;
+    for (THING& t : cell.things) delete t.item;
+  }
+}
+
 TEST_F(DamagedZoneFile, GarbageAndAnotherWorldsFile) {
   good_bytes();
   packfile_password("another world");
