@@ -11,9 +11,9 @@
 class POSITION;
 class ZONE;
 
-// The zone file's tag.
-#define tag_stub "t"
-#define tag_complete "c"
+// The zone file's tag (`zone_file_tag`).
+constexpr const char* tag_stub = "t";
+constexpr const char* tag_complete = "c";
 
 const int model_door = 134;               // the door glyph, whatever the door's state
 const int model_cave_entrance = 32;       // with land 2: a Cave Entrance
