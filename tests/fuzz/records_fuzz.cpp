@@ -120,21 +120,17 @@ void write_seeds(const char* dir) {
   seed("zone_text", read_zone_text, good_zone.substr(0, 3000));
   // Regression cases: ETUs nested beyond the limit, and a cell counting
   // twenty whole items (one more than its ground slots).
-  std::string etu = record_text([](PACKFILE* f) {
-    ITEM e;
-    e.is_etu = 1;
-    e.save_item(f);
+  // A plain item's record ends with is_etu 0 and type 0: cut before them.
+  const std::string plain_item = record_text([](PACKFILE* f) {
+    ITEM i;
+    i.save_item(f);
   });
-  const std::string opening = etu.substr(0, etu.rfind('|', etu.size() - 2) + 1);  // up to is_etu
+  const std::string opening = plain_item.substr(0, plain_item.size() - 4) + "1|";
   std::string deep;
   for (int k = 0; k < 20; ++k) deep += opening;
   seed("item_nested_20", read_item, deep);
   std::string cell = "0|1|0|1.000000|-1.000000|130|65535|0|1.000000|0|Floor|0|-2|-1|21|";
-  const std::string item = record_text([](PACKFILE* f) {
-    ITEM i;
-    i.save_item(f);
-  });
-  for (int k = 0; k < 20; ++k) cell += item;
+  for (int k = 0; k < 20; ++k) cell += plain_item;
   seed("cell_twenty_items", read_cell, cell + "0|");
   seed("zone_splice", read_zone_splice, std::string("\x10\x27", 2) + "|-3|7|");
 }
