@@ -12,6 +12,7 @@
 #include "model/thing.h"
 
 class ZONE;
+struct PACKFILE;
 
 const int model_human1 = 128;
 const int goal_dead = -2;      // `goal_x` of a dead actor
@@ -179,6 +180,14 @@ class ACTOR {
   ACTOR(const ACTOR&) = delete;
   ACTOR& operator=(const ACTOR&) = delete;
   ~ACTOR();  // releases the items in its slots (its quest releases its own)
+
+  // The ACTOR record (persist/records.cpp): the player variant for the actor
+  // held by `player`, the NPC variant for any other. load_actor fills this
+  // actor, releasing what it owned in its slots and quest before; the player
+  // variant's zone coordinates go to the outputs (a null one discards). False
+  // when the record is cut short or holds a value out of range.
+  void save_actor(PACKFILE* file) const;
+  bool load_actor(PACKFILE* file, int* zone_x_out, int* zone_y_out, int* zone_z_out);
 
   // Perception (model/perception.cpp).
   int eff_eyesight();

@@ -22,8 +22,17 @@ void forget_zone_handles();
 // (zone_x, zone_y, zone_z) and renders the map of the nine zones around it.
 void show_map(int zone_x, int zone_y, int zone_z, int x, int y);
 
-// statusbar/locator_quest.cpp: the label of the place the locator points at.
+// statusbar/locator_quest.cpp: the label of the place the locator points at,
+// and the place itself.
 extern std::string locator_string;
+extern int locator_zone_x, locator_zone_y, locator_zone_z;
+extern int locator_x, locator_y;
+
+// The rest of the player's state that his record carries (persist/records.cpp
+// reads and writes them): worldgen/zone_switch.cpp's respawn zone and
+// statusbar/tools.cpp's pending teleporter (-1 when none).
+extern int player_spawn_x, player_spawn_y;
+extern int tele_x, tele_y, tele_zone_x, tele_zone_y, tele_zone_z;
 
 // statusbar/status.cpp: a quest was handed out during this stay in the zone.
 extern bool quest_limit;

@@ -6,10 +6,8 @@
 
 #include <string>
 
-#include "model/upcalls.h"  // show_map and locator_string
+#include "model/upcalls.h"  // show_map, locator_string and the locator's place
 
-extern int locator_zone_x, locator_zone_y, locator_zone_z;
-extern int locator_x, locator_y;
 extern int bm_zone_x, bm_zone_y, bm_zone_z;
 extern int bm_x, bm_y;
 

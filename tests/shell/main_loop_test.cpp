@@ -1,5 +1,6 @@
 // The main loop's own keys: walking and autorun, quick ETUs, keyboard
 // targeting, slow motion, death and respawn.
+#include <sys/stat.h>
 #include <allegro.h>
 #include <cstring>
 #include <utility>
@@ -36,6 +37,7 @@ class MainLoopKeys : public HeadlessTest {
 
   void SetUp() override {
     HeadlessTest::SetUp();
+    mkdir("gamedata", 0755);  // where the respawn's zone switch saves
     memset(const_cast<char*>(key), 0, KEY_MAX);
     zone = new ZONE();
     zone->zone_x = zone->zone_y = zone->zone_z = 50000;
