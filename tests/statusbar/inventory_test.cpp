@@ -212,6 +212,33 @@ TEST_F(ItemPanel, AStatusBarDoubleClickOpensTheSelectedEntry) {
   EXPECT_TRUE(blank(1500, 413, 100, 8)) << "the property panel replaces the list";
 }
 
+TEST_F(ItemPanel, AnOpenedEtuShowsItsEffectUnderTheEtusNameWithItsTimes) {
+  ITEM* etu = select_etu(2);
+  etu->charges = 5.9f;
+  etu->effect_range = 4;
+  etu->effect_duration = 60;
+  etu->delay_left = 12;
+  object_view = 2;
+  frame();
+  EXPECT_TRUE(shows(1500, 402, smallfont, C_Green, "3."));
+  EXPECT_TRUE(shows(1513, 402, smallfont, C_Grey, "[L1] HEALING E.T.U. EFFECT +5 (E)"));
+  EXPECT_TRUE(shows(1509, 412, smallfont, 0xffff, "HP RECOVERY +2.0"));
+  EXPECT_TRUE(shows(1509, 420, smallfont, C_Light_Grey, "RANGE OF EFFECT +4"));
+  EXPECT_TRUE(shows(1509, 428, smallfont, 0xffff, "EFFECT DURATION +60 SEC"));
+  EXPECT_TRUE(shows(1509, 436, smallfont, C_Light_Grey, "EFFECT DELAY +12 SEC"));
+}
+
+TEST_F(ItemPanel, AnOpenedItemShowsItsOwnWorth) {
+  ITEM* cloak = select_new(0, true, "CLOAK");
+  cloak->slot_letter = slot_body;
+  cloak->ac = 2;
+  object_view = 0;
+  frame();
+  EXPECT_TRUE(shows(1513, 402, smallfont, C_Green,
+                    text_of("[L1] CLOAK (c)  VALUE[%.1f]", value_item(cloak, false))));
+  EXPECT_TRUE(shows(1509, 412, smallfont, 0xffff, "AC +2.0"));
+}
+
 // ---- Dropping ------------------------------------------------------------------
 
 TEST_F(ItemPanel, DropAllOntoAnEmptyBackpackSaysAllWereDropped) {
