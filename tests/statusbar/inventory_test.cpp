@@ -325,6 +325,17 @@ TEST_F(ItemPanel, DroppingOntoAFullCellKeepsTheItem) {
   EXPECT_TRUE(posted("THAT AREA IS FULL"));
 }
 
+TEST_F(ItemPanel, AnItemThatCannotBeDroppedIsNotReportedDropped) {
+  // An inactive record among the effects (as a damaged file may leave one).
+  range = range_effects;
+  ITEM* stray = select_new(20, false, "STRAY");
+  frame({KEY_D});
+  EXPECT_EQ(hero->inventory[20], stray);
+  EXPECT_EQ(selected_object, 20);
+  EXPECT_FALSE(posted("YOU DROPPED THE ITEM"));
+  EXPECT_EQ(items_on(40, 25), 0);
+}
+
 // ---- Destroying ----------------------------------------------------------------
 
 TEST_F(ItemPanel, HeldRDestroysOneItemAndOnlyWhileDIsUp) {
@@ -532,6 +543,19 @@ TEST_F(ItemPanel, TheBoundKeyShownIsTheFirstEntryHoldingTheSlot) {
   quick_etu[8] = 2;
   frame();
   EXPECT_TRUE(shows(1860, 463, smallfont, C_Dark_Green, "KEY: F8"));
+}
+
+TEST_F(ItemPanel, AnEtuRecordWithoutItsEffectIsUsedLikeAnyPlainItem) {
+  ITEM* husk = select_etu(3);
+  delete husk->effect;
+  husk->effect = nullptr;
+  frame({KEY_A});
+  EXPECT_TRUE(blank(1860, 423, 40, 8)) << "nothing to apply";
+  EXPECT_FALSE(downkey[latch_use]);
+  object_view = 3;
+  frame();
+  EXPECT_TRUE(shows(1513, 402, smallfont, C_Grey,
+                    text_of("[L1] HEALING E.T.U. (-) +5  VALUE[%.1f]", value_item(husk, false))));
 }
 
 // ---- Keycards ----------------------------------------------------------------------
