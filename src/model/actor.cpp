@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "media/resources.h"
+#include "model/messages.h"
 #include "model/position.h"
+#include "model/upcalls.h"
 
 namespace {
 
@@ -113,3 +116,13 @@ float max_health(const ACTOR* actor) {
 }
 
 float own_health(const ACTOR* actor) { return static_cast<float>(actor->stamina * health_per_stamina); }
+
+void reach_quest_goal(QUEST& quest) {
+  add_message("QUEST GOAL ACHIEVED", C_Green);
+  quest.goals_left -= 1;
+  if (quest.goals_left != 0) return;
+  quest.variant = variant_goal_achieved;
+  add_message("RETURN ZONE IN LOCATOR", 0xffff);
+  show_map(quest.return_zone_x, quest.return_zone_y, quest.return_zone_z, 40, 25);
+  locator_string = "Quest Return Zone";
+}

@@ -48,10 +48,13 @@ const int quest_destroy = 1;
 const int quest_return = 2;
 const int quest_talk = 3;
 
+// `quest.variant` once every goal is reached (0..2 pick the quest's text).
+const int variant_goal_achieved = 3;
+
 class QUEST {
  public:
   int kind = quest_none;
-  int variant = 0;            // text variant 0..2; 3 = goal achieved
+  int variant = 0;            // text variant 0..2; variant_goal_achieved
   ITEM* reward = nullptr;     // owning
   int zone_x = -1;
   int zone_y = -1;
@@ -83,6 +86,13 @@ class QUEST {
   // structure) and names nothing.
   void release_target();
 };
+
+// One goal of the quest reached (a quest target killed, talked to or
+// destroyed, a quest item handed back): "QUEST GOAL ACHIEVED" in green and one
+// goal fewer; with the last one the quest waits to be completed
+// (variant_goal_achieved) and the locator points at its return zone. The
+// caller plays its own sound. The quest's own objects are left untouched.
+void reach_quest_goal(QUEST& quest);
 
 class ACTOR {
  public:

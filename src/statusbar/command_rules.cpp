@@ -12,6 +12,7 @@
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/world.h"
+#include "model/zone.h"
 #include "statusbar/status.h"
 
 bool latch_fires(int latch, bool trigger) {
@@ -56,6 +57,12 @@ bool within_reach(int x, int y) { return std::abs(player->x - x) + std::abs(play
 bool check_reach(int x, int y) {
   if (within_reach(x, y)) return true;
   add_message("YOU ARE TOO FAR AWAY", C_White);
+  return false;
+}
+
+bool check_not_blacklisted() {
+  if (player->zone->faction_rating >= -14) return true;
+  add_message("YOU ARE BLACKLISTED", C_Red);
   return false;
 }
 

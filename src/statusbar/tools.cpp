@@ -4,3 +4,6 @@ int tele_x = -1, tele_y = -1, tele_zone_x = -1, tele_zone_y = -1, tele_zone_z = 
 
 // The tool commands arrive later.
 void tool_commands() {}
+
+// Hacking arrives with the tools.
+void hack_command() {}

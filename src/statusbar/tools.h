@@ -8,3 +8,7 @@
 // circuits, porter, crystal); they arrive with the tools and until then offer
 // nothing.
 void tool_commands();
+
+// (H)ACK of the selected device, offered after WE(A)R / (A)CTIVATE; it
+// arrives with the tools and until then offers nothing.
+void hack_command();

@@ -8,6 +8,7 @@
 #include "media/sound.h"
 #include "model/messages.h"
 #include "model/world.h"
+#include "shell/game.h"
 #include "shell/present.h"
 #include "statusbar/locator_quest.h"
 #include "statusbar/status.h"
@@ -33,6 +34,9 @@ void reset_status_state() {
   locator_string = "N/A";
   last_sample_call = SampleCall();
   sample_calls = 0;
+  player_devices_active = 0;
+  for (int& q : quick_etu) q = no_shortcut;
+  key_shifts = 0;
 }
 
 void StatusBarTest::SetUp() {
