@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "media/sound.h"
+#include "persist/file_password.h"
 #include "model/actor.h"
 #include "model/item.h"
 #include "model/world.h"
@@ -47,7 +48,7 @@ void start_library() {
   if (!mkdtemp(work_dir) || chdir(work_dir) != 0) std::abort();
   std::atexit(remove_work_dir);
   mkdir("gamedata", 0755);
-  packfile_password("bench world key");
+  set_file_password("bench world key");
   player = new ACTOR;
 }
 

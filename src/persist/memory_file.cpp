@@ -8,6 +8,7 @@ struct MemoryFile {
   std::string* out = nullptr;
   const std::string* in = nullptr;
   size_t at = 0;
+  bool failed = false;  // memory ran out while writing
 };
 
 MemoryFile* of(void* userdata) { return static_cast<MemoryFile*>(userdata); }
@@ -40,17 +41,29 @@ long memory_fread(void* p, long n, void* userdata) {
   return static_cast<long>(count);
 }
 
+// Running out of memory must not throw through the library's C frames: it
+// becomes the file's error instead.
 int memory_putc(int c, void* userdata) {
   MemoryFile* m = of(userdata);
   if (!m->out) return EOF;
-  m->out->push_back(static_cast<char>(c));
-  return c;
+  try {
+    m->out->push_back(static_cast<char>(c));
+  } catch (...) {
+    m->failed = true;
+    return EOF;
+  }
+  return c & 0xff;
 }
 
 long memory_fwrite(const void* p, long n, void* userdata) {
   MemoryFile* m = of(userdata);
   if (!m->out || n <= 0) return 0;
-  m->out->append(static_cast<const char*>(p), static_cast<size_t>(n));
+  try {
+    m->out->append(static_cast<const char*>(p), static_cast<size_t>(n));
+  } catch (...) {
+    m->failed = true;
+    return 0;
+  }
   return n;
 }
 
@@ -66,7 +79,7 @@ int memory_feof(void* userdata) {
   return m->in ? m->at >= m->in->size() : 0;
 }
 
-int memory_ferror(void*) { return 0; }
+int memory_ferror(void* userdata) { return of(userdata)->failed ? 1 : 0; }
 
 const PACKFILE_VTABLE memory_vtable = {memory_close, memory_getc,  memory_ungetc,
                                        memory_fread, memory_putc,  memory_fwrite,
@@ -90,4 +103,14 @@ PACKFILE* open_memory_reader(const std::string& bytes) {
   MemoryFile* m = new MemoryFile;
   m->in = &bytes;
   return open_memory(m);
+}
+
+bool write_into_memory(const std::function<bool(PACKFILE*)>& writer, std::string& plain) {
+  plain.clear();
+  PACKFILE* file = open_memory_writer(plain);
+  if (!file) return false;
+  bool ok = writer(file);
+  if (pack_ferror(file)) ok = false;
+  pack_fclose(file);
+  return ok;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <allegro.h>
+#include <functional>
 #include <string>
 
 // Opens a packfile that appends what is written to `bytes`; close it with
@@ -12,3 +13,8 @@ PACKFILE* open_memory_writer(std::string& bytes);
 
 // Opens a packfile that reads `bytes` (which must outlive it) from the start.
 PACKFILE* open_memory_reader(const std::string& bytes);
+
+// Runs `writer` into a memory writer and leaves what it wrote in `plain`
+// (replacing its contents); false when the writer returns false or memory
+// runs out.
+bool write_into_memory(const std::function<bool(PACKFILE*)>& writer, std::string& plain);

@@ -9,7 +9,9 @@
 
 #include "media/resources.h"
 #include "model/messages.h"
+#include "persist/file_password.h"
 #include "persist/memory_file.h"
+#include "persist/pack_encoder.h"
 
 namespace {
 
@@ -44,7 +46,24 @@ bool disk_has_room(const std::string& path, size_t bytes) {
 
 namespace {
 
-bool write_packed(const std::string& path, const std::string& bytes, const char* mode) {
+// The new file's bytes reach the disk before the rename makes it the real
+// one, so that a power cut cannot leave an empty file under the old name.
+bool flush_to_disk(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+bool packed_mode(const char* mode) { return mode[0] == 'w' && mode[1] == 'p' && !mode[2]; }
+
+// Packed files go through our own packer, several times faster than the
+// library's; anything else (a password it cannot take, another mode) through
+// the library. Both leave the file's bytes on the disk.
+bool write_file(const std::string& path, const std::string& bytes, const char* mode) {
+  if (packed_mode(mode) && pack_password_supported(file_password()))
+    return write_packed_file(path, bytes, file_password(), true);
   PACKFILE* file = pack_fopen(path.c_str(), mode);
   if (!file) return false;
   bool ok = true;
@@ -56,17 +75,15 @@ bool write_packed(const std::string& path, const std::string& bytes, const char*
   // here; the library reports that in its errno, not in the result.
   *allegro_errno = 0;
   if (pack_fclose(file) != 0 || *allegro_errno != 0) ok = false;
-  return ok;
+  return ok && flush_to_disk(path);
 }
 
-// The new file's bytes reach the disk before the rename makes it the real
-// one, so that a power cut cannot leave an empty file under the old name.
-bool flush_to_disk(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
+// The rename itself reaches the disk only with its folder.
+void flush_folder(const std::string& path) {
+  int fd = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
   close(fd);
-  return ok;
 }
 
 void tell_failure(const std::string& path, bool no_room) {
@@ -91,18 +108,16 @@ bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& w
   // The fields are gathered first, so that what reaches the disk can be
   // checked against them.
   std::string bytes;
-  PACKFILE* memory = open_memory_writer(bytes);
-  if (!memory) return false;
-  bool ok = writer(memory);
-  pack_fclose(memory);
+  bool ok = write_into_memory(writer, bytes);
   if (!ok) return false;
   if (!disk_has_room(path, bytes.size())) {
     tell_failure(path, true);
     return false;
   }
   const std::string temporary = path + ".tmp";
-  ok = write_packed(temporary, bytes, mode) && file_reads_back(temporary, bytes, mode) &&
-       flush_to_disk(temporary) && std::rename(temporary.c_str(), path.c_str()) == 0;
+  ok = write_file(temporary, bytes, mode) && file_reads_back(temporary, bytes, mode) &&
+       std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (ok) flush_folder(path);
   if (!ok) {
     std::remove(temporary.c_str());
     tell_failure(path, false);

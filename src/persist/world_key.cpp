@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "persist/fields.h"
+#include "persist/file_password.h"
 #include "persist/safe_write.h"
 #include "media/settings.h"
 
@@ -55,19 +56,19 @@ std::string make_world_key() {
 }
 
 WorldKeyStatus load_or_create_world_key(std::string& key) {
-  packfile_password(WORLD_FILE_PASSWORD);
+  set_file_password(WORLD_FILE_PASSWORD);
   PACKFILE* f = pack_fopen(WORLD_KEY_FILE, "rp");
   if (f) {
     bool bad = !read_key_field(f, key) || pack_ferror(f) != 0;
     if (bad) key.clear();
     pack_fclose(f);
-    packfile_password(nullptr);
+    set_file_password(nullptr);
     return bad ? WorldKeyStatus::unreadable : WorldKeyStatus::loaded;
   }
   // A file that is there but does not open is a damaged or foreign key:
   // replacing it would make every saved zone of the world unreadable.
   if (file_exists(WORLD_KEY_FILE)) {
-    packfile_password(nullptr);
+    set_file_password(nullptr);
     return WorldKeyStatus::unreadable;
   }
   key = make_world_key();
@@ -76,6 +77,6 @@ WorldKeyStatus load_or_create_world_key(std::string& key) {
     write_string(key, out);
     return true;
   });
-  packfile_password(nullptr);
+  set_file_password(nullptr);
   return ok ? WorldKeyStatus::created : WorldKeyStatus::unwritable;
 }

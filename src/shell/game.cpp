@@ -19,6 +19,7 @@
 #include "model/messages.h"
 #include "model/zone.h"
 #include "model/world.h"
+#include "persist/file_password.h"
 #include "persist/safe_write.h"
 #include "persist/slots.h"
 #include "persist/world_key.h"
@@ -183,7 +184,7 @@ int run_game() {
                    "It must stand in the folder the game is started from.",
                1);
 
-  packfile_password(world_key.c_str());
+  set_file_password(world_key.c_str());
   load_waypoint_file();
 
   set_display_switch_mode(SWITCH_BACKGROUND);
@@ -389,7 +390,7 @@ void Quit() {
   save_player_slot(Playing_Slot);
   destroy_bitmap(buffer);
   buffer = nullptr;
-  packfile_password(nullptr);
+  set_file_password(nullptr);
   // Everything is saved: a late signal must not turn the 0 into a kill, also
   // not once the library has put back the handlers it found at start-up (its
   // own threads block every signal).

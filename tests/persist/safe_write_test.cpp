@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "model/messages.h"
+#include "persist/file_password.h"
+#include "persist/pack_encoder.h"
 #include "persist/fields.h"
 #include "support/headless.h"
 
@@ -49,11 +51,26 @@ TEST_F(SafeWrite, WritesANewFileAndReplacesAnOldOne) {
 }
 
 TEST_F(SafeWrite, UnderThePasswordInForce) {
-  packfile_password("K3y");
+  set_file_password("K3y");
   ASSERT_TRUE(safe_write("p.dat", write_new_text));
   EXPECT_EQ(unpacked("p.dat"), "new|2|");
-  packfile_password(nullptr);
+  set_file_password(nullptr);
   EXPECT_NE(unpacked("p.dat"), "new|2|");
+}
+
+// Packed files are our own packer's bytes; a password the packer cannot take
+// falls back to the library's, and both read back the same.
+TEST_F(SafeWrite, PackedFilesAreOurPackersAndEveryPasswordReadsBack) {
+  struct Case { const char* name; const char* password; bool ours; };
+  for (Case c : {Case{"none", nullptr, true}, Case{"world key", "K3y|ok", true},
+                 Case{"a byte above 127", "k\xe9y", false}}) {
+    SCOPED_TRACE(c.name);
+    set_file_password(c.password);
+    ASSERT_TRUE(safe_write("o.dat", write_new_text));
+    EXPECT_EQ(unpacked("o.dat"), "new|2|");
+    EXPECT_EQ(read_file("o.dat") == pack_encode("new|2|", c.password), c.ours);
+    set_file_password(nullptr);
+  }
 }
 
 TEST_F(SafeWrite, AFailingWriterLeavesTheOldFile) {
@@ -136,9 +153,9 @@ TEST_F(SafeWrite, TheReadBackCatchesACutOrForeignFile) {
   pack_fclose(f);
   EXPECT_TRUE(file_reads_back("w.dat", bytes, "wp"));
   EXPECT_FALSE(file_reads_back("w.dat", bytes + "1|", "wp"));
-  packfile_password("another key");
+  set_file_password("another key");
   EXPECT_FALSE(file_reads_back("w.dat", bytes, "wp"));
-  packfile_password(nullptr);
+  set_file_password(nullptr);
   const std::string whole = read_file("w.dat");
   ASSERT_EQ(truncate("w.dat", static_cast<off_t>(whole.size() / 2)), 0);
   EXPECT_FALSE(file_reads_back("w.dat", bytes, "wp"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "persist/file_password.h"
 #include "persist/fields.h"
 #include "persist/safe_write.h"
 #include "persist/world_key.h"
@@ -73,7 +74,7 @@ TEST_F(WorldKey, FilesWrittenUnderManyGeneratedKeysReopen) {
   for (unsigned seed = 1; seed <= 200; ++seed) {
     srand(seed);
     std::string key = make_world_key();
-    packfile_password(key.c_str());
+    set_file_password(key.c_str());
     ASSERT_TRUE(safe_write("gamedata/probe.dat", [](PACKFILE* f) {
       write_int(12345, f);
       write_string("Gravel", f);
@@ -84,17 +85,17 @@ TEST_F(WorldKey, FilesWrittenUnderManyGeneratedKeysReopen) {
     EXPECT_EQ(read_int(f), 12345);
     EXPECT_EQ(read_string(f), "Gravel");
     pack_fclose(f);
-    packfile_password(nullptr);
+    set_file_password(nullptr);
   }
 }
 
 TEST_F(WorldKey, ALongerKeyFieldYieldsItsFirstThirtyBytes) {
-  packfile_password(WORLD_FILE_PASSWORD);
+  set_file_password(WORLD_FILE_PASSWORD);
   ASSERT_TRUE(safe_write(WORLD_KEY_FILE, [](PACKFILE* f) {
     write_string(std::string(40, 'k'), f);
     return true;
   }));
-  packfile_password(nullptr);
+  set_file_password(nullptr);
   std::string key;
   ASSERT_EQ(load_or_create_world_key(key), WorldKeyStatus::loaded);
   EXPECT_EQ(key, std::string(30, 'k'));
@@ -137,12 +138,12 @@ class DamagedWorldKey : public WorldKey {
   // A key file holding exactly these bytes as its one field, delimiter
   // included or not.
   void write_raw_field(const std::string& bytes) {
-    packfile_password(WORLD_FILE_PASSWORD);
+    set_file_password(WORLD_FILE_PASSWORD);
     ASSERT_TRUE(safe_write(WORLD_KEY_FILE, [&](PACKFILE* f) {
       for (unsigned char c : bytes) pack_putc(c, f);
       return true;
     }));
-    packfile_password(nullptr);
+    set_file_password(nullptr);
   }
   std::string stored, whole;
 };

@@ -11,6 +11,7 @@
 #include "model/ground_and_doors.h"
 #include "model/messages.h"
 #include "model/world.h"
+#include "persist/file_password.h"
 #include "persist/records.h"
 #include "persist/slots.h"
 #include "support/builders.h"
@@ -508,11 +509,11 @@ TEST_F(ZoneFile, ACellRecordCountingMoreThanNineteenItemsIsUnreadable) {
 
 TEST_F(DamagedZoneFile, GarbageAndAnotherWorldsFile) {
   good_bytes();
-  packfile_password("another world");
+  set_file_password("another world");
   auto town = make_town();
   town->zone_x = town->zone_y = town->zone_z = 50000;
   save(*town, 0);
-  packfile_password(nullptr);
+  set_file_password(nullptr);
   expect_treated_as_missing(read_file(path), "another world's key");
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fputs("this is no packfile at all", f);
