@@ -7,6 +7,8 @@
 
 #include "model/thing.h"
 
+class ZONE;
+
 // Land codes: every negative code blocks movement and line of sight.
 const int land_solid = -3;
 const int land_locked_door = -2;
@@ -81,4 +83,9 @@ class POSITION {
   int door_action(ACTOR* actor, int action, int key, bool force);
   // Takes the terrain of `source`; keeps x, y, things and stock.
   void set_land(const POSITION& source, bool keep_model, bool copy_level);
+
+  // Makes one native person or creature of `zone` at `level` (+2 per leader
+  // rank) and puts it into slot 0, which must be empty; `race` -1 by the
+  // zone, 0 human, 1 alien (worldgen/npcs.cpp).
+  void spawn_general_mob(ZONE* zone, int level, int race, int leader_rank);
 };
