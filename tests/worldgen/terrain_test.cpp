@@ -749,6 +749,37 @@ TEST_F(Terrain, ARoadIsADiamondOfRadiusTwoAroundEachStep) {
   EXPECT_GE(painted(*zone, "Road"), 13);
 }
 
+TEST_F(Terrain, ARoadTurnsOnlyWellInsideTheGridSoNearTheBorderItRunsStraight) {
+  // Started at the west border heading out, a road runs off the grid, comes
+  // back along the same rows and may turn only from column 6 on: the columns
+  // at the border never hold a long north-south stretch of road.
+  // The same holds at the north border for east-west stretches.
+  const POSITION road = marker("Road");
+  std::unique_ptr<ZONE> west(new ZONE), north(new ZONE);
+  for (unsigned seed = 1; seed < 200; seed++) {
+    west->reset();
+    north->reset();
+    srand(seed);
+    road_walk(*west, 2, 25, road, 1);
+    srand(seed);
+    road_walk(*north, 40, 2, road, 3);
+    for (int k = 0; k < 2; k++) {
+      int run = 0, longest = 0;
+      for (int y = 0; y < 50; y++) {
+        run = west->pos[k][y].name == "Road" ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+      EXPECT_LT(longest, 20) << "seed " << seed << " column " << k;
+      run = longest = 0;
+      for (int x = 0; x < 80; x++) {
+        run = north->pos[x][k].name == "Road" ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+      EXPECT_LT(longest, 20) << "seed " << seed << " row " << k;
+    }
+  }
+}
+
 struct BlobCase {
   const char* name;
   int x, y, radius;
@@ -872,20 +903,29 @@ TEST_F(Terrain, TheZoneAboveIsReleasedWithWhateverItsFileBrought) {
   EXPECT_GT(loads, 10);
 }
 
-TEST_F(Terrain, NoCaveEntranceWhereTheZoneBelowIsComplete) {
-  GenerationSandbox disk;
-  int entrances = 0;
-  for (unsigned seed = 1; seed < 80; seed++) {
-    disk.files.clear();
-    disk.put_file(50002, 50000, 49999, false);
-    std::unique_ptr<ZONE> zone = disk.generate(seed, 0, 0, 50002, 50000, surface, true);
-    for (auto& column : zone->pos)
-      for (const POSITION& c : column) entrances += is_cave_entrance(c);
-    EXPECT_FALSE(zone->has_cave);
+TEST_F(Terrain, CaveEntrancesOnlyWhereTheZoneBelowIsMissingOrAStub) {
+  enum Below { missing, stub, complete };
+  for (Below below : {missing, stub, complete}) {
+    GenerationSandbox disk;
+    int entrances = 0;
+    for (unsigned seed = 1; seed < 80; seed++) {
+      disk.files.clear();
+      if (below != missing) disk.put_file(50002, 50000, 49999, below == stub);
+      std::unique_ptr<ZONE> zone = disk.generate(seed, 0, 0, 50002, 50000, surface, true);
+      int here = 0;
+      for (auto& column : zone->pos)
+        for (const POSITION& c : column) here += is_cave_entrance(c);
+      EXPECT_EQ(zone->has_cave, here > 0);
+      entrances += here;
+    }
+    if (below == complete) {
+      EXPECT_EQ(entrances, 0);
+    } else {
+      EXPECT_GT(entrances, 20) << (below == stub ? "stub below" : "nothing below");
+    }
+    EXPECT_GT(disk.peeks, 50);
+    EXPECT_EQ(disk.full_loads, 0);  // the zone below is only peeked at
   }
-  EXPECT_EQ(entrances, 0);
-  EXPECT_GT(disk.peeks, 50);
-  EXPECT_EQ(disk.full_loads, 0);
 }
 
 TEST_F(Terrain, ACaveIsSolidWallWhereNothingElseReached) {
