@@ -293,28 +293,6 @@ void cell_pass(ZONE& zone, GENERATION& gen) {
   }
 }
 
-// A few items on open ground; more in caves. A second item on one cell
-// takes the place of the first.
-void scatter_loot(ZONE& zone) {
-  std::string prefix;  // the factory reports the prefix it chose; loot has no use for it
-  int count = rand() % 5;
-  if (zone.zone_z < surface_z) count = rand() % 20;
-  for (int i = 0; i < count; i++) {
-    const int x = rand() % zone_width;
-    const int y = rand() % zone_height;
-    POSITION& cell = zone.pos[x][y];
-    if (cell.land != land_floor || cell.liquid) continue;
-    const int item_level = 1 + rand() % cell.level;
-    ITEM* item = generate_item(item_level, -1, 3, false, false, false, false, prefix, false, false, false,
-                               false, false, false, 0, false);
-    if (!item) continue;
-    delete cell.things[first_ground_slot].item;
-    cell.things[first_ground_slot].set_item(item);
-    item->x = x;
-    item->y = y;
-  }
-}
-
 }  // namespace
 
 std::time_t (*generation_clock)() = clock_now;
@@ -439,6 +417,27 @@ void blob_walk(ZONE& zone, int x, int y, const POSITION& templ, int length, int 
     y += dy;
   }
 }
+
+void scatter_loot(ZONE& zone) {
+  std::string prefix;  // the factory reports the prefix it chose; loot has no use for it
+  int count = rand() % 5;
+  if (zone.zone_z < surface_z) count = rand() % 20;
+  for (int i = 0; i < count; i++) {
+    const int x = rand() % zone_width;
+    const int y = rand() % zone_height;
+    POSITION& cell = zone.pos[x][y];
+    if (cell.land != land_floor || cell.liquid) continue;
+    const int item_level = 1 + rand() % cell.level;
+    ITEM* item = generate_item(item_level, -1, 3, false, false, false, false, prefix, false, false, false,
+                               false, false, false, 0, false);
+    if (!item) continue;
+    delete cell.things[first_ground_slot].item;
+    cell.things[first_ground_slot].set_item(item);
+    item->x = x;
+    item->y = y;
+  }
+}
+
 
 void ZONE::create_zone(int flora_in, int biome_in, int x, int y, int z, bool keep) {
   if (player) player->explored++;

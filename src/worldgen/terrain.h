@@ -70,6 +70,11 @@ void road_walk(ZONE& zone, int x, int y, const POSITION& templ, int h);
 void blob_walk(ZONE& zone, int x, int y, const POSITION& templ, int length, int dx, int dy,
                int radius, bool over_interior = false);
 
+// Loot: up to 4 tries on the surface, up to 19 in caves, each on a random
+// cell; an item lands only on plain floor, and a second item on one cell
+// takes the place (and ends the life) of the first.
+void scatter_loot(ZONE& zone);
+
 // The clock generation reseeds the C generator from; by default time(0).
 extern std::time_t (*generation_clock)();
 

@@ -977,6 +977,52 @@ TEST_F(Terrain, InheritedCellsOfAStubSurviveItsCompletion) {
   }
 }
 
+TEST_F(Terrain, ASecondItemOnOneCellTakesThePlaceOfTheFirst) {
+  // An open cave: thousands of tries over floor everywhere, so that many
+  // land twice on one cell. Under the address sanitizer an item pushed out
+  // and not released shows as a leak.
+  std::unique_ptr<ZONE> zone(new ZONE);
+  const POSITION ground = marker("Ground");
+  int items = 0;
+  zone->zone_z = 49990;
+  for (int x = 0; x < 80; x++)
+    for (int y = 0; y < 50; y++) {
+      zone->pos[x][y].set_land(ground, false, false);
+      zone->pos[x][y].level = 3;
+    }
+  zone->pos[7][7].liquid = true;
+  for (unsigned seed = 1; seed < 2000; seed++) {
+    srand(seed);
+    scatter_loot(*zone);
+    for (int x = 0; x < 80; x++)
+      for (int y = 0; y < 50; y++) {
+        POSITION& c = zone->pos[x][y];
+        EXPECT_FALSE(c.things[2].f_exists());
+        if (!c.things[1].item) continue;
+        items++;
+        EXPECT_FALSE(c.liquid);
+        EXPECT_EQ(c.things[1].item->x, x);
+        EXPECT_EQ(c.things[1].item->y, y);
+        EXPECT_GE(c.things[1].item->level, 1);
+        EXPECT_LE(c.things[1].item->level, 3);
+        delete c.things[1].item;
+        c.things[1].set_nothing();
+      }
+  }
+  EXPECT_GT(items, 15000);
+}
+
+TEST_F(Terrain, ABiomeBeyondTheTablesFromADamagedStubGivesTheWaterBiome) {
+  GenerationSandbox disk;
+  for (int biome : {-1, 5, 1000000}) {
+    std::unique_ptr<ZONE> zone = disk.generate(4, 1, biome, 50004, 50000, surface);
+    EXPECT_EQ(zone->biome, biome_water);
+    for (auto& column : zone->pos)
+      for (const POSITION& c : column)
+        if (c.liquid) EXPECT_EQ(c.name, "Water");
+  }
+}
+
 TEST_F(Terrain, TheProgressLineGrowsAcrossTheLoadingBox) {
   GenerationSandbox disk;
   for (int z : {surface, 49999, space}) {
