@@ -1015,11 +1015,18 @@ TEST_F(Terrain, ASecondItemOnOneCellTakesThePlaceOfTheFirst) {
 TEST_F(Terrain, ABiomeBeyondTheTablesFromADamagedStubGivesTheWaterBiome) {
   GenerationSandbox disk;
   for (int biome : {-1, 5, 1000000}) {
-    std::unique_ptr<ZONE> zone = disk.generate(4, 1, biome, 50004, 50000, surface);
-    EXPECT_EQ(zone->biome, biome_water);
-    for (auto& column : zone->pos)
-      for (const POSITION& c : column)
-        if (c.liquid) EXPECT_EQ(c.name, "Water");
+    int liquids = 0;
+    for (unsigned seed = 1; seed < 10; seed++) {
+      std::unique_ptr<ZONE> zone = disk.generate(seed, 1, biome, 50004, 50000, surface);
+      EXPECT_EQ(zone->biome, biome_water);
+      for (auto& column : zone->pos)
+        for (const POSITION& c : column) {
+          if (!c.liquid) continue;
+          liquids++;
+          EXPECT_EQ(c.name, "Water");
+        }
+    }
+    EXPECT_GT(liquids, 0);
   }
 }
 
