@@ -41,6 +41,8 @@ const BiomeFacts biome_facts[5] = {
     {"Oil", &POSITION::electrical_damage, "Solid Wall", "Fine Metallic Dust"},
 };
 
+const int wall_rgb[5][3] = {{12, 32, 12}, {16, 25, 12}, {8, 32, 16}, {12, 32, 12}, {13, 27, 13}};
+
 float POSITION::*const all_hazards[5] = {&POSITION::damage, &POSITION::fire_damage, &POSITION::cold_damage,
                                          &POSITION::poison_damage, &POSITION::electrical_damage};
 
@@ -259,6 +261,49 @@ const std::vector<Invariant> invariants = {
            const POSITION& c = g.zone.pos[x][y];
            if (town_interior(x, y) && (c.land == land_unset || c.model == 141 || c.model == 131))
              return "unpaved " + at(x, y);
+         }
+       return "";
+     }},
+    {"paving is Asphalt of greys 70 to 89, on open ground",
+     [](const Generated& g) -> std::string {
+       for (int x = 0; x < 80; x++)
+         for (int y = 0; y < 50; y++) {
+           const POSITION& c = g.zone.pos[x][y];
+           if (c.name != "Asphalt") continue;
+           const bool inside = (g.zone.zone_type == zone_town && town_interior(x, y)) ||
+                               (g.zone.zone_type == zone_ruins && ruins_interior(x, y));
+           if (!inside || g.zone.zone_z != surface) return "Asphalt outside a town or the ruins " + at(x, y);
+           const int r = (c.color >> 11) & 31, gr = (c.color >> 5) & 63, b = c.color & 31;
+           if (r < 70 >> 3 || r > 89 >> 3 || gr < 70 >> 2 || gr > 89 >> 2 || b < 70 >> 3 || b > 89 >> 3)
+             return "Asphalt colour at " + at(x, y);
+           if (c.land != land_floor || c.model != 130 || c.walk_cost != 0.78f || c.sight_factor != 1.0f || c.liquid ||
+               c.damage != 0.0f || c.fire_damage != 0.0f || c.function != function_none)
+             return "Asphalt is not open ground " + at(x, y);
+         }
+       return "";
+     }},
+    {"ground, rocks and trees take the biome's name and the zone's palette",
+     [](const Generated& g) -> std::string {
+       const ZONE& z = g.zone;
+       auto one_of = [](int colour, const int (&palette)[3]) {
+         return colour == palette[0] || colour == palette[1] || colour == palette[2];
+       };
+       const BiomeFacts& facts = biome_facts[z.biome];
+       for (int x = 0; x < 80; x++)
+         for (int y = 0; y < 50; y++) {
+           const POSITION& c = z.pos[x][y];
+           if (c.name == facts.ground) {
+             if (z.zone_z != surface || c.land != land_floor || c.model != 130 || !one_of(c.color, z.ground_colors))
+               return "ground at " + at(x, y);
+           } else if (c.name == "Tree") {
+             if (!one_of(c.color, z.tree_colors)) return "tree colour at " + at(x, y);
+           } else if (c.name == "Rock") {
+             // Cave rock takes the colour of the biome's wall.
+             const int* wall = wall_rgb[z.biome];
+             const bool coloured = z.zone_z == surface ? one_of(c.color, z.rock_colors)
+                                                       : c.color == colour565(wall[0], wall[1], wall[2]);
+             if (!coloured) return "rock colour at " + at(x, y);
+           }
          }
        return "";
      }},
