@@ -94,3 +94,5 @@ float max_health(const ACTOR* actor) {
   health = add_active_bonus(actor, health, &ITEM::hp);
   return std::max(1.0f, health);
 }
+
+float own_health(const ACTOR* actor) { return static_cast<float>(actor->stamina * health_per_stamina); }

@@ -83,6 +83,17 @@ void free_worn_place(ACTOR* actor, int slot_letter) {
 
 }  // namespace
 
+void take_off(ACTOR* actor, ITEM* item) {
+  if (item->active) {
+    if (item->slot_letter == slot_device) {
+      if (actor == player) player_devices_active--;
+    } else {
+      free_worn_place(actor, item->slot_letter);
+    }
+  }
+  item->active = false;
+}
+
 int ACTOR::drop_item(int slot) {
   if (slot < inv_backpack || slot >= inv_backpack + inv_backpack_count) return 0;
   ITEM* item = inventory[slot];
@@ -99,15 +110,7 @@ int ACTOR::drop_item(int slot) {
   }
   if (ground < 0) return -1;
 
-  if (item->active) {
-    if (item->slot_letter == slot_device) {
-      if (this == player) player_devices_active--;
-    } else {
-      free_worn_place(this, item->slot_letter);
-    }
-  }
-
-  item->active = false;
+  take_off(this, item);
   cell->things[ground].set_item(item);
   item->x = x;
   item->y = y;

@@ -16,5 +16,13 @@ const int door_unlock = 4;
 // The key callers pass when they only open or close.
 const int door_no_key = -2;
 
+class ITEM;
+
+// Takes an item off the actor that carries it, as dropping and stealing do:
+// an active item frees the worn flag of its slot letter (of a pair, the first
+// one set) or, for the player's device, the device count; then it is inactive.
+// The item stays in its slot: the caller moves it.
+void take_off(ACTOR* actor, ITEM* item);
+
 // ACTOR::drop_item and ACTOR::get_item (declared with the actor) live in
 // ground_and_doors.cpp too.

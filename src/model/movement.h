@@ -5,6 +5,11 @@
 
 class ACTOR;
 
+// The following group members being carried across a zone edge, by their row
+// (crossing east or west) or column (north or south); empty between crossings.
+const int carry_slots = 80;
+extern ACTOR* carry_mob[carry_slots];
+
 extern int (*walk_hook)(ACTOR* actor, int dx, int dy);
 extern void (*chase_target_hook)(ACTOR* actor, int tx, int ty, int dist, bool remember);
 extern void (*roam_hook)(ACTOR* actor, bool force);

@@ -33,3 +33,8 @@ void POSITION::clear_pos() {
   link_zone_z = -1;
   model = model_ground;
 }
+
+bool POSITION::has_hazard() const {
+  return damage != 0.0f || fire_damage != 0.0f || cold_damage != 0.0f || poison_damage != 0.0f ||
+         electrical_damage != 0.0f;
+}

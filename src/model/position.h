@@ -78,14 +78,18 @@ class POSITION {
   // the three link zone fields to -1.
   void clear_pos();
 
+  // Any of the five hazards is not 0.
+  bool has_hazard() const;
+
   // Doors and painting (model/ground_and_doors.cpp, which also names the
   // door actions). door_action: 1 when the door changed, 0 otherwise.
   int door_action(ACTOR* actor, int action, int key, bool force);
   // Takes the terrain of `source`; keeps x, y, things and stock.
   void set_land(const POSITION& source, bool keep_model, bool copy_level);
 
-  // Makes one native person or creature of `zone` at `level` (+2 per leader
-  // rank) and puts it into slot 0, which must be empty; `race` -1 by the
-  // zone, 0 human, 1 alien (worldgen/npcs.cpp).
+  // NPC creation (worldgen/npcs.cpp): a new person or creature of `level`
+  // (+ 2 per leader rank) in this cell's slot 0, which must be empty; the
+  // cell owns it. race -1 decides by the zone, 0 human, 1 alien;
+  // leader_rank 0 ordinary, 1 or 2 a leader.
   void spawn_general_mob(ZONE* zone, int level, int race, int leader_rank);
 };

@@ -16,6 +16,18 @@ void show_map(int zone_x, int zone_y, int zone_z, int x, int y);
 // statusbar/locator_quest.cpp: the label of the place the locator points at.
 extern std::string locator_string;
 
+// statusbar/status.cpp: a quest was handed out during this stay in the zone.
+extern bool quest_limit;
+
+// shell/playfield.cpp: where the player's quest target was last seen.
+extern int q_target_x, q_target_y;
+
+// The one place that empties every handle into the live zone before the zone
+// switch resets it: the player's `target` unless it names the player, the
+// keyboard targeting answer, the status bar's handles and every carried group
+// member's `target` (shell).
+void forget_zone_handles();
+
 // worldgen/item_factory.cpp: the one item factory. Returns a new item that the
 // caller owns; every caller states the sixteen arguments it passes.
 ITEM* generate_item(int level, int kind, int align, bool no_junk, bool no_keycard, bool no_gem,

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "model/actor.h"
+#include "model/arrival.h"
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/zone.h"
@@ -86,16 +87,6 @@ void read_world_key_or_fail(std::string& key) {
   }
 }
 
-// Until the title screen lands: a new player in the middle of an empty zone.
-void enter_first_zone() {
-  ZONE* zone = new ZONE();
-  zone->zone_x = zone->zone_y = zone->zone_z = 50000;
-  zone->redraw = 2;
-  player->zone = zone;
-  player->x = 40;
-  player->y = 25;
-  zone->pos[40][25].things[0].set_actor(player);
-}
 
 void draw_status_labels() {
   const int c = C_Dark_Green;
@@ -169,7 +160,7 @@ int run_game() {
   for (int& q : quick_etu) q = no_shortcut;
   for (int& t : autorun_timer) t = 0;
 
-  enter_first_zone();
+  enter_start_zone();
   begin_play();
 
   if (key[KEY_ESC]) Quit();
@@ -179,6 +170,15 @@ int run_game() {
     if (key[KEY_ESC] || !game_playing) break;
   }
   Quit();
+}
+
+// Until the title screen lands: the player enters the start zone as a new
+// character does, on a fresh zone object.
+void enter_start_zone() {
+  player->level = 1;
+  player->zone = new ZONE();
+  player->zone->request_zone(player, 50000, 50000, 50000, true, false);
+  place_arrival(player, player->zone, 40, 25);
 }
 
 void begin_play() {
@@ -302,11 +302,23 @@ void handle_quick_etus() {
   player->use_etu(s, nullptr);
 }
 
+namespace {
+
+// A new target from the keyboard ends trading, as a mouse selection does:
+// a ware being browsed must not stay buyable once the target is elsewhere.
+void end_trading_for_new_target() {
+  player_trading = false;
+  stack_object = 1;
+}
+
+}  // namespace
+
 void handle_targeting_and_help() {
   if (targetting_what != 0) {
     if (set_target_to.actor) player->target.set_actor(set_target_to.actor);
     else if (set_target_to.item) player->target.set_item(set_target_to.item);
     else player->target.set_nothing();
+    end_trading_for_new_target();
     targetting_what = 0;
     return;
   }
@@ -318,6 +330,7 @@ void handle_targeting_and_help() {
     downkey[30] = true;
     if (r.key == KEY_ENTER) {
       player->target.set_actor(player);
+      end_trading_for_new_target();
       return;
     }
     targetting_what = r.what;

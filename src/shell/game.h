@@ -24,6 +24,10 @@ extern int offset[24];            // search offsets -1, 1, -2, 2, ..., -12, 12
 // Starts the game and runs it; ends the process through exit().
 int run_game();
 
+// Until the title screen lands: `player` enters the start zone (50000, 50000,
+// 50000) on a new zone object, without saving, and stands on cell (40, 25).
+void enter_start_zone();
+
 // Start-up's last steps before the loop: the labels, the target, the locator,
 // the device count, the session count. Leaves game_playing set.
 void begin_play();

@@ -14,3 +14,9 @@ void show_map(int zone_x, int zone_y, int zone_z, int x, int y) {
   locator_x = x;
   locator_y = y;
 }
+
+// The map and the locator commands arrive later.
+void locator_panel() {}
+
+// The quest text and its commands arrive later.
+void quest_panel() {}

@@ -14,6 +14,7 @@
 #include "model/upcalls.h"
 #include "model/world.h"
 #include "model/zone.h"
+#include "worldgen/item_factory.h"
 #include "worldgen/terrain_tables.h"
 #include "worldgen/towns.h"
 
@@ -419,7 +420,6 @@ void blob_walk(ZONE& zone, int x, int y, const POSITION& templ, int length, int 
 }
 
 void scatter_loot(ZONE& zone) {
-  std::string prefix;  // the factory reports the prefix it chose; loot has no use for it
   int count = rand() % 5;
   if (zone.zone_z < surface_z) count = rand() % 20;
   for (int i = 0; i < count; i++) {
@@ -428,8 +428,8 @@ void scatter_loot(ZONE& zone) {
     POSITION& cell = zone.pos[x][y];
     if (cell.land != land_floor || cell.liquid) continue;
     const int item_level = 1 + rand() % cell.level;
-    ITEM* item = generate_item(item_level, -1, 3, false, false, false, false, prefix, false, false, false,
-                               false, false, false, 0, false);
+    ITEM* item = generate_item(item_level, kind_random, 3, false, false, false, false, s_pre_name[0], false,
+                               false, false, false, false, false, 0, false);
     if (!item) continue;
     delete cell.things[first_ground_slot].item;
     cell.things[first_ground_slot].set_item(item);

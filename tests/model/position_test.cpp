@@ -114,3 +114,14 @@ TEST(Position, ACopyNamesTheSameOccupants) {
   EXPECT_EQ(copy.things[first_ground_slot].item, &item);
   EXPECT_EQ(copy.stock, &stock);
 }
+
+TEST(Position, AnyOfTheFiveHazardsMakesAHazard) {
+  float POSITION::*const hazards[] = {&POSITION::damage, &POSITION::fire_damage, &POSITION::cold_damage,
+                                      &POSITION::poison_damage, &POSITION::electrical_damage};
+  EXPECT_FALSE(POSITION().has_hazard());
+  for (float POSITION::*h : hazards) {
+    POSITION p;
+    p.*h = 0.5f;
+    EXPECT_TRUE(p.has_hazard());
+  }
+}

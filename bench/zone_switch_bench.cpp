@@ -1,0 +1,136 @@
+// The zone switch: into a never-visited zone (its files removed before every
+// switch, so generation, stubs and saves are all in it) and into a zone just
+// visited (back and forth between two neighbours), on the surface, in a cave
+// and in space, at zone levels near 1, 1,000 and 100,000; and, beside them,
+// one save and one load of the zone entered, the packer's share of a switch.
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "media/platform.h"
+#include "media/resources.h"
+#include "media/sound.h"
+#include "model/actor.h"
+#include "model/world.h"
+#include "model/zone.h"
+
+namespace {
+
+void start_library() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  use_8bit_text();
+  install_allegro(SYSTEM_NONE, &errno, atexit);
+  set_color_depth(16);
+  _rgb_r_shift_16 = 11;
+  _rgb_g_shift_16 = 5;
+  _rgb_b_shift_16 = 0;
+  screen = create_bitmap(640, 480);
+  if (!load_game_datafile(GAME_DATAFILE_PATH)) font2871 = smallfont = font;
+  make_colours();
+  RRATE = 60;
+  option_music = false;
+  // Zone files go to a directory of their own, never the user's gamedata/,
+  // removed when the program ends.
+  static char dir[] = "/tmp/zone-switch-bench-XXXXXX";
+  if (mkdtemp(dir) && chdir(dir) == 0) {
+    mkdir("gamedata", 0755);
+    atexit([] {
+      const int rc = std::system((std::string("rm -rf '") + dir + "'").c_str());
+      (void)rc;
+    });
+  }
+}
+
+void forget_world() {
+  const int rc = std::system("rm -f gamedata/*.dat");
+  (void)rc;
+}
+
+// Zone addresses by depth (0 surface, 1 cave, 2 space) and level (0: the
+// start zone, level 1 or 2 below and above it; 1: level 1,000; 2: the
+// farthest zone, level 99,998 on the surface and 100,000 below and above).
+struct Address {
+  int x, y, z;
+};
+Address address(int depth, int level) {
+  const int z = depth == 0 ? 50000 : depth == 1 ? 49999 : 50001;
+  const int step = depth == 0 ? 1000 : 998;
+  if (level == 0) return {50000, 50000, z};
+  if (level == 1) return {50000 + step, 50000, z};
+  return {99999, 99999, z};
+}
+
+struct Live {
+  ZONE* zone = new ZONE;
+  Live() {
+    start_library();
+    player = new ACTOR;
+    player->zone = zone;
+  }
+  ~Live() {
+    delete zone;
+    delete player;  // never put into a cell here
+    player = nullptr;
+  }
+};
+
+void BM_SwitchIntoNewZone(benchmark::State& state) {
+  Live live;
+  const Address a = address(state.range(0), state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    forget_world();
+    state.ResumeTiming();
+    live.zone->request_zone(player, a.x, a.y, a.z, false, false);
+  }
+  state.counters["level"] = live.zone->level;
+}
+
+void BM_SwitchIntoVisitedZone(benchmark::State& state) {
+  Live live;
+  forget_world();
+  const Address a = address(state.range(0), state.range(1));
+  const int other_x = a.x == 99999 ? 2 : a.x + 1;
+  live.zone->request_zone(player, a.x, a.y, a.z, false, false);
+  live.zone->request_zone(player, other_x, a.y, a.z, false, false);
+  bool here = false;
+  for (auto _ : state) {
+    live.zone->request_zone(player, here ? other_x : a.x, a.y, a.z, false, false);
+    here = !here;
+  }
+  state.counters["level"] = live.zone->level;
+}
+
+// One save and one load of the zone just entered: the packer's part of a switch.
+void BM_SaveAndLoadTheEnteredZone(benchmark::State& state) {
+  Live live;
+  forget_world();
+  const Address a = address(state.range(0), state.range(1));
+  live.zone->request_zone(player, a.x, a.y, a.z, false, false);
+  for (auto _ : state) {
+    live.zone->save_zone(false, false);
+    live.zone->reset();
+    benchmark::DoNotOptimize(live.zone->load_zone(a.x, a.y, a.z, false, false));
+  }
+}
+
+void depths_and_levels(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"depth", "level"});
+  for (int depth = 0; depth < 3; depth++)
+    for (int level = 0; level < 3; level++) b->Args({depth, level});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_SwitchIntoNewZone)->Apply(depths_and_levels);
+BENCHMARK(BM_SwitchIntoVisitedZone)->Apply(depths_and_levels);
+BENCHMARK(BM_SaveAndLoadTheEnteredZone)->Apply(depths_and_levels);
+
+}  // namespace
+
+BENCHMARK_MAIN();
