@@ -56,6 +56,16 @@ BENCHMARK(BM_create_zone)
     ->ArgNames({"kind", "level_step"})
     ->Unit(benchmark::kMicrosecond);
 
+// What each random Cave Exit costs besides its cells: a temporary zone
+// made and released (about 1.2 per cave zone).
+void BM_temporary_zone(benchmark::State& state) {
+  for (auto _ : state) {
+    std::unique_ptr<ZONE> zone(new ZONE);
+    benchmark::DoNotOptimize(zone->pos[40][25].land);
+  }
+}
+BENCHMARK(BM_temporary_zone)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
