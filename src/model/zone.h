@@ -107,6 +107,14 @@ class ZONE {
   // (worldgen/terrain.cpp).
   void create_zone(int flora, int biome, int x, int y, int z, bool keep);
 
+  // Draws one rectangular building with its outer walls on columns x and
+  // x + w and rows y and y + h from the template cells: a shop whose kind is
+  // the bot's function, or, when `bot` is `floor` itself, a lone building.
+  // `sign` is the corner signs' glyph or -1; `extras` adds a Terminal and a
+  // Workbench (worldgen/buildings.cpp).
+  void place_building(const POSITION* wall, const POSITION* floor, const POSITION* door,
+                      const POSITION* bot, int x, int y, int w, int h, int sign, bool extras);
+
   // One frame of the play field: draws the cells in sight into the drawing
   // region of `bitmap` and ticks every actor, in one scan, at the pass's
   // `frame` count (shell/playfield.cpp).
