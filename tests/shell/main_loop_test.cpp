@@ -117,14 +117,14 @@ TEST_F(MainLoopKeys, DoubleTapRunsAndAnotherArrowStopsTheRunButStillSteps) {
 }
 
 TEST_F(MainLoopKeys, HoldingAnArrowStepsEveryPassAndNeverRuns) {
-  for (int i = 0; i < 100; ++i) walk_pass({KEY_UP});
-  EXPECT_EQ(walks.size(), 100u);
+  for (int i = 0; i < 20; ++i) walk_pass({KEY_UP});  // within the zone
+  EXPECT_EQ(walks.size(), 20u);
   EXPECT_EQ(autorun_mode, 0);
   for (int i = 0; i < 31; ++i) walk_pass({});
   walk_pass({KEY_UP});  // more than 30 frames later: a new first press
   EXPECT_EQ(autorun_mode, 0);
   EXPECT_EQ(autorun_timer[0], 30);
-  EXPECT_EQ(walks.size(), 101u);
+  EXPECT_EQ(walks.size(), 21u);
 }
 
 TEST_F(MainLoopKeys, ABlockedStepEndsTheRunButSetsTheDirection) {
