@@ -13,6 +13,8 @@
 #include "persist/memory_file.h"
 #include "persist/pack_encoder.h"
 
+bool pack_with_library = false;
+
 namespace {
 
 // Held while a file is open for writing; the quit path takes it and keeps it.
@@ -62,7 +64,7 @@ bool packed_mode(const char* mode) { return mode[0] == 'w' && mode[1] == 'p' && 
 // library's; anything else (a password it cannot take, another mode) through
 // the library. Both leave the file's bytes on the disk.
 bool write_file(const std::string& path, const std::string& bytes, const char* mode) {
-  if (packed_mode(mode) && pack_password_supported(file_password()))
+  if (!pack_with_library && packed_mode(mode) && pack_password_supported(file_password()))
     return write_packed_file(path, bytes, file_password(), true);
   PACKFILE* file = pack_fopen(path.c_str(), mode);
   if (!file) return false;
