@@ -71,11 +71,13 @@ void black_block(int left, int top) {
 
 // The marker stays inside the cache whatever the cell says.
 void draw_marker() {
+  int x1, y1, x2, y2;
+  get_clip_rect(buffer, &x1, &y1, &x2, &y2);
   set_clip_rect(buffer, MAP_CACHE_X, MAP_CACHE_Y, MAP_CACHE_X + MAP_CACHE_W - 1,
                 MAP_CACHE_Y + MAP_CACHE_H - 1);
   circle(buffer, MAP_CENTRE_X + static_cast<int>(locator_x * 0.5),
          MAP_CENTRE_Y + static_cast<int>(locator_y * 0.5), marker_radius, C_Red);
-  set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
+  set_clip_rect(buffer, x1, y1, x2, y2);
 }
 
 }  // namespace
