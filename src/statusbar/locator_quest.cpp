@@ -102,8 +102,10 @@ void show_map(int zone_x, int zone_y, int zone_z, int x, int y) {
 
   const ZONE* live = player ? player->zone : nullptr;
   // One scratch zone for the saved neighbours, emptied (everything a load put
-  // into its cells released) before every further load and released at the end.
+  // into its cells released) before the next load and released at the end. A
+  // load that finds no file reads nothing, so nothing needs emptying after it.
   std::unique_ptr<ZONE> scratch;
+  bool scratch_filled = false;
   for (int i = -1; i <= 1; i++)
     for (int j = -1; j <= 1; j++) {
       const int bx = wrap_zone_xy(locator_zone_x + i), by = wrap_zone_xy(locator_zone_y + j);
@@ -112,9 +114,11 @@ void show_map(int zone_x, int zone_y, int zone_z, int x, int y) {
         draw_map_block(*live, left, top);
         continue;
       }
-      if (scratch) scratch->reset();
-      else scratch.reset(new ZONE);
-      if (scratch->load_zone(bx, by, locator_zone_z, false, true) == load_complete)
+      if (!scratch) scratch.reset(new ZONE);
+      else if (scratch_filled) scratch->reset();
+      const int found = scratch->load_zone(bx, by, locator_zone_z, false, true);
+      scratch_filled = found != load_missing;
+      if (found == load_complete)
         draw_map_block(*scratch, left, top);
       else
         black_block(left, top);
