@@ -125,8 +125,9 @@ TEST_F(Locator, TheMarkerIsARedRingOfRadiusThreeAroundTheCell) {
 }
 
 TEST_F(Locator, AMarkerOffTheGridStaysInsideTheCache) {
-  show_map(50000, 50000, 50000, -300, 900);
+  show_map(50000, 50000, 50000, -300, 20);  // the ring would stand in the mirror region
   EXPECT_TRUE(blank(0, 0, MAP_CACHE_X, BUFFER_H)) << "nothing drawn left of the cache";
+  show_map(50000, 50000, 50000, 40, 200);  // ... or below the cache
   EXPECT_TRUE(blank(MAP_CACHE_X, MAP_CACHE_Y + MAP_CACHE_H, MAP_CACHE_W, BUFFER_H - MAP_CACHE_Y - MAP_CACHE_H));
   // The clip is the whole buffer again afterwards.
   putpixel(buffer, 5, 5, 0xffff);
@@ -646,6 +647,21 @@ TEST_F(QuestPanel, LimitedTermsInYellowWithoutTheirNumbers) {
   EXPECT_TRUE(shows(1500, 436, font2871, C_Yellow, "Limit killing."));
   EXPECT_TRUE(shows(1500, 456, font2871, C_Green, "Reward: Level 12 Laser Rifle"));
   EXPECT_TRUE(shows(1880, 405, smallfont, C_Dark_Green, "(C)ANCEL"));
+}
+
+TEST_F(QuestPanel, EachLimitHasItsOwnLine) {
+  QUEST& q = give_quest(3, 0);
+  q.detection_limit = -1;
+  q.kill_limit = 3;
+  frame();
+  EXPECT_TRUE(shows(1500, 426, font2871, C_Green, "You can be detected."));
+  EXPECT_TRUE(shows(1500, 436, font2871, C_Yellow, "Limit killing."));
+  q.detection_limit = 0;
+  q.kill_limit = -1;
+  wipe_status_area();
+  frame();
+  EXPECT_TRUE(shows(1500, 426, font2871, C_Yellow, "Limit detection."));
+  EXPECT_TRUE(shows(1500, 436, font2871, C_Green, "You can kill freely."));
 }
 
 TEST_F(QuestPanel, CancellingCountsAsAFailedQuest) {
