@@ -99,6 +99,9 @@ void show_map(int zone_x, int zone_y, int zone_z, int x, int y) {
   locator_zone_z = zone_z;
   locator_x = x;
   locator_y = y;
+  // Without a back buffer (before start-up has made it) there is no cache to
+  // draw into; the place is kept all the same.
+  if (!buffer) return;
 
   const ZONE* live = player ? player->zone : nullptr;
   // One scratch zone for the saved neighbours, emptied (everything a load put

@@ -135,6 +135,18 @@ TEST_F(Locator, AMarkerOffTheGridStaysInsideTheCache) {
   putpixel(buffer, 5, 5, 0);
 }
 
+TEST_F(Locator, BeforeTheBackBufferExistsThePlaceIsKept) {
+  BITMAP* kept = buffer;
+  buffer = nullptr;
+  show_map(123, 456, 49999, 7, 8);
+  buffer = kept;
+  EXPECT_EQ(locator_zone_x, 123);
+  EXPECT_EQ(locator_zone_y, 456);
+  EXPECT_EQ(locator_zone_z, 49999);
+  EXPECT_EQ(locator_x, 7);
+  EXPECT_EQ(locator_y, 8);
+}
+
 // Which block shows the player's zone when the locator is elsewhere.
 struct NeighbourCase {
   const char* name;
