@@ -661,6 +661,15 @@ TEST_F(QuestPanel, LimitedTermsInYellowWithoutTheirNumbers) {
   EXPECT_TRUE(shows(1880, 405, smallfont, C_Dark_Green, "(C)ANCEL"));
 }
 
+TEST_F(QuestPanel, AQuestWithoutARewardItemShowsNoRewardLine) {
+  QUEST& q = give_quest(1, 1);
+  delete q.reward;
+  q.reward = nullptr;
+  frame();
+  EXPECT_TRUE(blank(1500, 456, 300, 8));
+  EXPECT_TRUE(shows(1500, 466, font2871, C_Dark_Grey, "Return to quest bot when finished to complete quest."));
+}
+
 TEST_F(QuestPanel, EachLimitHasItsOwnLine) {
   QUEST& q = give_quest(3, 0);
   q.detection_limit = -1;
