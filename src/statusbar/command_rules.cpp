@@ -43,6 +43,10 @@ void print_text(FONT* font, int x, int y, int colour, const std::string& text) {
   check_bounds(x, y, x + text_length(font, text.c_str()), y + text_height(font), 1);
 }
 
+void print_centred(FONT* font, int x, int y, int colour, const std::string& text) {
+  print_text(font, x - text_length(font, text.c_str()) / 2, y, colour, text);
+}
+
 void print_label(FONT* font, int x, int y, const std::string& text) {
   print_text(font, x, y, C_Dark_Green, text);
 }

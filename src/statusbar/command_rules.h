@@ -57,6 +57,9 @@ std::string text_of(const char* format, ...) __attribute__((format(printf, 1, 2)
 // the text background in force, and marks the box it covers.
 void print_text(FONT* font, int x, int y, int colour, const std::string& text);
 
+// The same, centred on x as the library centres text (x - length / 2).
+void print_centred(FONT* font, int x, int y, int colour, const std::string& text);
+
 // A command label: C_Dark_Green, the key in brackets inside the word.
 void print_label(FONT* font, int x, int y, const std::string& text);
 

@@ -32,6 +32,9 @@ void reset_status_state() {
   locator_x = 40;
   locator_y = 25;
   locator_string = "N/A";
+  bm_zone_x = bm_zone_y = bm_zone_z = 50000;
+  bm_x = 40;
+  bm_y = 25;
   last_sample_call = SampleCall();
   sample_calls = 0;
   player_devices_active = 0;
