@@ -178,6 +178,8 @@ class ACTOR {
 
   // Movement (movement.cpp): a step, a chase towards (tx, ty), wandering, and a
   // move to a cell of another zone. walk returns -1 when blocked.
+  // eff_speed_walking: frames per step on the actor's cell, at least 10.
+  float eff_speed_walking();
   int walk(int dx, int dy);
   void chase_target(int tx, int ty, int dist, bool remember);
   void roam(bool force);

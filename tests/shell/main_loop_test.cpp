@@ -29,7 +29,6 @@ std::vector<std::pair<int, int>> walks;
 int walk_result = 0;
 std::vector<int> etu_slots;
 int respawns = 0;
-int helps = 0;
 
 int record_walk(ACTOR*, int dx, int dy) {
   walks.push_back({dx, dy});
@@ -48,7 +47,6 @@ void record_teleport(ACTOR*, int zx, int zy, int zz, int x, int y, bool forced) 
   EXPECT_TRUE(forced);
   ++respawns;
 }
-void record_help() { ++helps; }
 
 class MainLoopKeys : public HeadlessTest {
  protected:
@@ -75,11 +73,10 @@ class MainLoopKeys : public HeadlessTest {
     walks.clear();
     walk_result = 0;
     etu_slots.clear();
-    respawns = helps = 0;
+    respawns = 0;
     walk_hook = record_walk;
     use_etu_hook = record_etu;
     teleport_hook = record_teleport;
-    help_hook = record_help;
     if (!buffer) {
       ASSERT_TRUE(create_back_buffer());
     }
@@ -88,7 +85,7 @@ class MainLoopKeys : public HeadlessTest {
   void TearDown() override {
     memset(const_cast<char*>(key), 0, KEY_MAX);
     reset_playfield_state();
-    help_hook = nullptr;
+    in_help = false;
     delete zone;  // releases the player standing in it
     player = nullptr;
     HeadlessTest::TearDown();
@@ -264,13 +261,20 @@ TEST_F(MainLoopKeys, TargetingKeysInTheirOrder) {
   EXPECT_EQ(targetting_what, 0);
 }
 
+// With X held too, help opens and is left in its first frame; opening it
+// accounts the play time, which shows whether it was opened.
 TEST_F(MainLoopKeys, F1OpensHelpOnlyWhenNoTargetingKeyIsDown) {
-  key[KEY_F1] = 1;
+  ASSERT_TRUE(datafile_loaded());
+  player->age_ticks = 100;
+  begin_age_ticks = 0;
+  key[KEY_F1] = key[KEY_X] = 1;
   handle_targeting_and_help();
-  EXPECT_EQ(helps, 1);
+  EXPECT_EQ(player->play_ticks, 100);
+  EXPECT_FALSE(in_help);
+  player->age_ticks = 150;
   key[KEY_K] = 1;
   handle_targeting_and_help();
-  EXPECT_EQ(helps, 1);
+  EXPECT_EQ(player->play_ticks, 100);
 }
 
 TEST_F(MainLoopKeys, DeathRevivesWithFifteenPercentAndPointsTheLocatorAtTheCorpse) {
