@@ -34,6 +34,7 @@
 
 std::atomic<bool> game_playing{false};
 std::atomic<bool> in_help{false};
+std::atomic<bool> play_begun{false};
 
 bool slow_motion = false;
 int autorun_mode = 0;
@@ -191,6 +192,7 @@ void begin_play() {
     if (it && !it->plain && it->active && it->slot_letter == slot_device) ++player_devices_active;
   }
   game_playing = true;
+  play_begun = true;
   player->sessions += 1;
   begin_age_ticks = player->age_ticks;
 }
@@ -361,7 +363,7 @@ void Quit() {
 
 void force_quit() {
   if (quitting) return;  // Quit saves and ends the process itself
-  if (!game_playing) {
+  if (!play_begun) {
     // Nothing of play to save; only a file being written must be finished.
     wait_for_file_writes();
     _exit(0);

@@ -451,6 +451,28 @@ TEST_F(HelpScreens, PercentSignsShowOnceAndValuesAreNeverReadAsFormats) {
   EXPECT_EQ(drawn_at(270), "Builds:       1  Failed Builds:       0  Efficiency: 100.0%");
 }
 
+// The screen's row of pixels at y holds exactly `text` printed at x.
+void expect_screen_row(int x, int y, int colour, const std::string& text) {
+  BITMAP* want = create_bitmap(640, 8);
+  clear_to_color(want, 0);
+  textout_ex(want, font2871, text.c_str(), x, 0, colour, 0);
+  int differ = 0;
+  for (int px = 0; px < 640; ++px)
+    for (int py = 0; py < 8; ++py) differ += getpixel(screen, px, y + py) != getpixel(want, px, py);
+  EXPECT_EQ(differ, 0) << text;
+  destroy_bitmap(want);
+}
+
+TEST_F(HelpScreens, PercentSignsReachTheScreenAsWritten) {
+  show_page(KEY_G);
+  expect_screen_row(80, 410, C_Grey, "visited friendly town. It costs 40% of your health to teleport.");
+  close_help(visit);
+  player->name = "9%%";
+  visit = HelpVisit();
+  show_page(KEY_P);
+  expect_screen_row(60, 140, C_Grey, "Player's name:        9%%                    Player's Level: 1");
+}
+
 TEST_F(HelpScreens, ThePagesReachTheScreen) {
   clear_to_color(screen, makecol(1, 2, 3));
   open_help(visit);
@@ -585,14 +607,25 @@ TEST_F(HelpScreens, MusicOffSilencesTheFightAndOnResumesTheZoneTune) {
   EXPECT_FALSE(fight_music_playing);
 }
 
-TEST_F(HelpScreens, SwitchingAwayEndsTheVisit) {
+TEST_F(HelpScreens, SwitchingAwayEndsTheVisitAndLeavesTheQuittingToTheMainLoop) {
+  play_begun = true;
   game_playing = true;
   open_help(visit);
   poll();
   force_quit();
   EXPECT_FALSE(in_help);
   EXPECT_FALSE(game_playing);
+  // The library may call back more than once; no call may end the process
+  // before the main loop's Quit has saved.
+  EXPECT_EXIT(
+      {
+        force_quit();
+        force_quit();
+        exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
   close_help(visit);
+  play_begun = false;
 }
 
 // ---- The game stands still ------------------------------------------------------
