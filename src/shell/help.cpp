@@ -25,8 +25,8 @@ const int SCREEN_WIDTH = 640;  // the screen kept while help is open
 const int SCREEN_HEIGHT = 480;
 
 // The two lines at the foot of the tips that point to where the game is kept.
-#define HOME_PAGE_LINE_1 "Updates and contact information are on the home page of 2871;"
-#define HOME_PAGE_LINE_2 "the README that comes with the game tells where to find it."
+constexpr const char* home_page_line_1 = "Updates and contact information are on the home page of 2871;";
+constexpr const char* home_page_line_2 = "the README that comes with the game tells where to find it.";
 
 // ---- Printing ---------------------------------------------------------------
 
@@ -48,8 +48,9 @@ struct Look {
   const int* colour;
 };
 
-// One line of a page: its row, its look (an index into the page's looks) and
-// its format. The formats are printf formats: "%%" shows one percent sign, and
+// One line of a page: its row, its look (an index into the page's looks: 0
+// the headings, or on the tips the grey ones; 1 the text, or the light grey
+// tips; 2 the centred lines) and its format. The formats are printf formats: "%%" shows one percent sign, and
 // the one "%c" is the item glyph.
 struct HelpLine {
   int y;
@@ -271,8 +272,8 @@ const HelpLine tips_lines[] = {
     {409, 1, "  useful during fights and other time-sensitive situations."},
     {422, 0, "- Universal targeting shortcuts: (J) targets enemies, (K) targets"},
     {431, 0, "  non-enemies, (W) targets groupies and (Y) targets items."},
-    {440, 2, HOME_PAGE_LINE_1},
-    {450, 2, HOME_PAGE_LINE_2},
+    {440, 2, home_page_line_1},
+    {450, 2, home_page_line_2},
 };
 
 

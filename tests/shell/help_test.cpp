@@ -390,6 +390,8 @@ struct PageCase {
   std::vector<Shown> lines;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
 class HelpPageText : public HelpScreens, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(HelpPageText, ThePageKeyShowsEveryLineAsWritten) {
@@ -803,6 +805,8 @@ struct TimeCase {
   const char* time_line;
   const char* kills_line;  // three kills
 };
+
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 
 class HelpPlayTime : public HelpScreens, public ::testing::WithParamInterface<TimeCase> {};
 
