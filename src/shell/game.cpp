@@ -37,6 +37,7 @@
 
 std::atomic<bool> game_playing{false};
 std::atomic<bool> in_help{false};
+std::atomic<bool> play_begun{false};
 
 bool slow_motion = false;
 int autorun_mode = 0;
@@ -229,6 +230,7 @@ void begin_play() {
     if (it && !it->plain && it->active && it->slot_letter == slot_device) ++player_devices_active;
   }
   game_playing = true;
+  play_begun = true;
   player->sessions += 1;
   begin_age_ticks = player->age_ticks;
 }
@@ -404,7 +406,7 @@ void Quit() {
 
 void force_quit() {
   if (quitting) return;  // Quit saves and ends the process itself
-  if (!game_playing) {
+  if (!play_begun) {
     // Nothing of play to save; only a file being written must be finished.
     wait_for_file_writes();
     _exit(0);

@@ -9,6 +9,9 @@
 // callback clears them from the library's own thread, hence atomic.
 extern std::atomic<bool> game_playing;
 extern std::atomic<bool> in_help;
+// Set once play has begun: from then on every switch-out stops the loops so
+// that Quit saves, however often the library calls back.
+extern std::atomic<bool> play_begun;
 
 extern bool slow_motion;
 extern int autorun_mode;          // 0 none, 1 up, 2 down, 3 left, 4 right

@@ -27,9 +27,6 @@ namespace {
 
 // The steps the player took, one per pass that moved him.
 std::vector<std::pair<int, int>> walks;
-int helps = 0;
-
-void record_help() { ++helps; }
 
 class MainLoopKeys : public HeadlessTest {
  protected:
@@ -55,8 +52,6 @@ class MainLoopKeys : public HeadlessTest {
     for (bool& d : downkey) d = false;
 
     walks.clear();
-    helps = 0;
-    help_hook = record_help;
     if (!buffer) {
       ASSERT_TRUE(create_back_buffer());
     }
@@ -65,7 +60,7 @@ class MainLoopKeys : public HeadlessTest {
   void TearDown() override {
     memset(const_cast<char*>(key), 0, KEY_MAX);
     reset_playfield_state();
-    help_hook = nullptr;
+    in_help = false;
     delete zone;  // lets the player go: his one owner is `player`
     delete player;
     player = nullptr;
@@ -263,13 +258,20 @@ TEST_F(MainLoopKeys, TargetingKeysInTheirOrder) {
   EXPECT_EQ(targetting_what, 0);
 }
 
+// With X held too, help opens and is left in its first frame; opening it
+// accounts the play time, which shows whether it was opened.
 TEST_F(MainLoopKeys, F1OpensHelpOnlyWhenNoTargetingKeyIsDown) {
-  key[KEY_F1] = 1;
+  ASSERT_TRUE(datafile_loaded());
+  player->age_ticks = 100;
+  begin_age_ticks = 0;
+  key[KEY_F1] = key[KEY_X] = 1;
   handle_targeting_and_help();
-  EXPECT_EQ(helps, 1);
+  EXPECT_EQ(player->play_ticks, 100);
+  EXPECT_FALSE(in_help);
+  player->age_ticks = 150;
   key[KEY_K] = 1;
   handle_targeting_and_help();
-  EXPECT_EQ(helps, 1);
+  EXPECT_EQ(player->play_ticks, 100);
 }
 
 TEST_F(MainLoopKeys, DeathRevivesWithFifteenPercentAndPointsTheLocatorAtTheCorpse) {
