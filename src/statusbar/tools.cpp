@@ -160,14 +160,13 @@ void locktool_commands(ITEM* tool) {
   print_label(smallfont, TOOL_X, LINE_Y[1], "SET L(O)CK");
 
   if (!key[KEY_P]) downkey[latch_use] = false;
-  else if (!downkey[latch_use] && !downkey[latch_set_lock]) {
+  if (!key[KEY_O]) downkey[latch_set_lock] = false;
+  if (key[KEY_P] && !downkey[latch_use] && !downkey[latch_set_lock]) {
     downkey[latch_use] = true;
     pick_lock(tool);
+    if (selected_item() != tool) return;  // spent
   }
-  if (selected_item() != tool) return;  // spent by the pick
-
-  if (!key[KEY_O]) downkey[latch_set_lock] = false;
-  else if (!downkey[latch_set_lock] && !downkey[latch_use]) {
+  if (key[KEY_O] && !downkey[latch_set_lock] && !downkey[latch_use]) {
     downkey[latch_set_lock] = true;
     set_lock(tool);
   }
