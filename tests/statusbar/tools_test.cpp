@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ unsigned seed_rolling(int n, int m) {
 }
 
 int packed(int r, int g, int b) { return colour565(r, g, b); }
+
+// Every case of the tables below is shown by its name.
+template <class Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+  return os << c.name;
+}
 
 class Tools : public StatusBarTest {
  protected:
