@@ -27,6 +27,19 @@ static void BM_lv_add_first_call(benchmark::State& state) {
 }
 BENCHMARK(BM_lv_add_first_call)->Arg(1000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// Every level from 1 up to the argument asked in rising order, as a player
+// descending level by level asks them, with a fresh power: the memo grows by
+// one level per call.
+static void BM_lv_add_rising_levels(benchmark::State& state) {
+  const int top = static_cast<int>(state.range(0));
+  float power = -0.7f;
+  for (auto _ : state) {
+    power -= 1.0e-6f;
+    for (int level = 1; level <= top; ++level) benchmark::DoNotOptimize(lv_add(level, 1.0f, 1, power));
+  }
+}
+BENCHMARK(BM_lv_add_rising_levels)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 static void BM_distribute_npc_points(benchmark::State& state) {
   const int zone_level = static_cast<int>(state.range(0));
   const float points = lv_add(zone_level, 40.0f, 1, -0.55f);

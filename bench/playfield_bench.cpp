@@ -103,7 +103,7 @@ struct Scene {
   void frame() {
     frame_counter = frame_counter + 1;
     night_timer = day_time;  // steady daylight: no eyesight change forces a full frame
-    zone->draw_zone(buffer, player);
+    zone->draw_zone(buffer, player, frame_counter);
     buffer_to_screen();
   }
 };
@@ -155,7 +155,7 @@ void BM_ScanAndTick(benchmark::State& state) {
     frame_counter = frame_counter + 1;
     night_timer = day_time;
     scene.zone->redraw = 0;  // as presentation would leave it
-    scene.zone->draw_zone(buffer, player);
+    scene.zone->draw_zone(buffer, player, frame_counter);
   }
 }
 BENCHMARK(BM_ScanAndTick)->Arg(0)->Arg(60)->Arg(400)->Unit(benchmark::kMicrosecond);
@@ -204,7 +204,7 @@ void BM_ScanAndTickFighting(benchmark::State& state) {
     frame_counter = frame_counter + 1;
     night_timer = day_time;
     scene.zone->redraw = 0;
-    scene.zone->draw_zone(buffer, player);
+    scene.zone->draw_zone(buffer, player, frame_counter);
   }
   // What the rules did, so a run shows the actors really fought.
   double lost = 0, effects = 0;

@@ -3,6 +3,8 @@
 // visited (back and forth between two neighbours), on the surface, in a cave
 // and in space, at zone levels near 1, 1,000 and 100,000; and, beside them,
 // one save and one load of the zone entered, the packer's share of a switch.
+// Each runs with our own packer (packer 0) and with the library's (packer 1),
+// under a world key as the game has one.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <cerrno>
@@ -17,6 +19,8 @@
 #include "model/actor.h"
 #include "model/world.h"
 #include "model/zone.h"
+#include "persist/file_password.h"
+#include "persist/safe_write.h"
 
 namespace {
 
@@ -35,6 +39,7 @@ void start_library() {
   make_colours();
   RRATE = 60;
   option_music = false;
+  set_file_password("q7;Zr2@x#Lm0v&Tp9!Kd4^Wb6*Hs1");
   // Zone files go to a directory of their own, never the user's gamedata/,
   // removed when the program ends.
   static char dir[] = "/tmp/zone-switch-bench-XXXXXX";
@@ -68,12 +73,14 @@ Address address(int depth, int level) {
 
 struct Live {
   ZONE* zone = new ZONE;
-  Live() {
+  explicit Live(const benchmark::State& state) {
     start_library();
+    pack_with_library = state.range(2) == 1;
     player = new ACTOR;
     player->zone = zone;
   }
   ~Live() {
+    pack_with_library = false;
     delete zone;
     delete player;  // never put into a cell here
     player = nullptr;
@@ -81,7 +88,7 @@ struct Live {
 };
 
 void BM_SwitchIntoNewZone(benchmark::State& state) {
-  Live live;
+  Live live(state);
   const Address a = address(state.range(0), state.range(1));
   for (auto _ : state) {
     state.PauseTiming();
@@ -93,7 +100,7 @@ void BM_SwitchIntoNewZone(benchmark::State& state) {
 }
 
 void BM_SwitchIntoVisitedZone(benchmark::State& state) {
-  Live live;
+  Live live(state);
   forget_world();
   const Address a = address(state.range(0), state.range(1));
   const int other_x = a.x == 99999 ? 2 : a.x + 1;
@@ -109,7 +116,7 @@ void BM_SwitchIntoVisitedZone(benchmark::State& state) {
 
 // One save and one load of the zone just entered: the packer's part of a switch.
 void BM_SaveAndLoadTheEnteredZone(benchmark::State& state) {
-  Live live;
+  Live live(state);
   forget_world();
   const Address a = address(state.range(0), state.range(1));
   live.zone->request_zone(player, a.x, a.y, a.z, false, false);
@@ -121,9 +128,10 @@ void BM_SaveAndLoadTheEnteredZone(benchmark::State& state) {
 }
 
 void depths_and_levels(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"depth", "level"});
+  b->ArgNames({"depth", "level", "packer"});
   for (int depth = 0; depth < 3; depth++)
-    for (int level = 0; level < 3; level++) b->Args({depth, level});
+    for (int level = 0; level < 3; level++)
+      for (int packer = 0; packer < 2; packer++) b->Args({depth, level, packer});
   b->Unit(benchmark::kMicrosecond);
 }
 

@@ -1,7 +1,8 @@
 # Sourced by scripts/play and scripts/test: installs what the build, the game
 # and the tests need from Debian, only when something is missing.
 packages=(cmake g++ make pkg-config liballegro4-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool x11-utils imagemagick freepats locales alsa-utils)
+          xvfb xauth xdotool x11-utils imagemagick freepats locales alsa-utils
+          clang libclang-rt-14-dev)
 
 ensure_packages() {
   local missing=()

@@ -1,16 +1,33 @@
 #include "media/platform.h"
 
 #include <allegro.h>
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
+#include <mutex>
 
 int RRATE = 60;
-volatile unsigned int frame_counter = 0;
+std::atomic<unsigned int> frame_counter{0};
+
+namespace {
+// The main loop sleeps on this until the timer raises the counter.
+std::mutex frame_mutex;
+std::condition_variable frame_raised;
+}  // namespace
 
 void use_8bit_text() { set_uformat(U_ASCII); }
 
 void use_c_numbers() { setlocale(LC_NUMERIC, "C"); }
 
-static void raise_frame_counter() { frame_counter = frame_counter + 1; }
+static void raise_frame_counter() {
+  {
+    // Raised under the lock, so a waiter that has just found the old value
+    // cannot miss the wake-up.
+    std::lock_guard<std::mutex> lock(frame_mutex);
+    frame_counter.fetch_add(1);
+  }
+  frame_raised.notify_all();
+}
 END_OF_STATIC_FUNCTION(raise_frame_counter)
 
 void start_frame_counter(int per_second) {
@@ -28,6 +45,10 @@ bool set_game_graphics_mode() {
   return set_gfx_mode(GFX_AUTODETECT, 640, 480, 0, 0) == 0;
 }
 
-// A short sleep rather than a bare yield: waiting for the next frame must not
-// keep a processor busy.
-void yield_time_slice() { rest(1); }
+void wait_for_next_frame(unsigned int count) {
+  std::unique_lock<std::mutex> lock(frame_mutex);
+  // The time limit only guards against a timer that stops: a frame is due
+  // every few tens of milliseconds.
+  while (frame_counter.load() == count)
+    frame_raised.wait_for(lock, std::chrono::milliseconds(100));
+}

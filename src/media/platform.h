@@ -3,13 +3,16 @@
 // Owns the globals `frame_counter` and `RRATE`.
 #pragma once
 
+#include <atomic>
+
 // Passes (game ticks) per second. Set at start-up from the refresh rate the
 // library reports, 60 when it reports 0.
 extern int RRATE;
 
-// The counter the game paces itself and its once-per-second rules by. A timer
-// raises it RRATE times a second; headless tests write it directly.
-extern volatile unsigned int frame_counter;
+// The counter the game paces itself and its once-per-second rules by. The
+// library's timer thread raises it RRATE times a second; headless tests write
+// it directly. A pass reads it once and hands that value to all it runs.
+extern std::atomic<unsigned int> frame_counter;
 
 // Text is 8-bit: a byte of 128 or more is that glyph of the game font.
 // Must be called before the library starts.
@@ -28,6 +31,6 @@ int frames_per_second_from(int reported_refresh_rate);
 // so that the desktop's resolution is left alone. Returns false on failure.
 bool set_game_graphics_mode();
 
-// Gives up the processor for a moment while waiting for the next frame
-// (needs the timer: never called headless).
-void yield_time_slice();
+// Sleeps until frame_counter differs from `count`: woken by the timer when the
+// next frame is due, not polling (needs the timer: never called headless).
+void wait_for_next_frame(unsigned int count);

@@ -1,9 +1,11 @@
 // Installing the sound drivers, and pointing the library's software MIDI
 // synth at Debian's freepats: on Linux that synth is the only way the game's
 // tunes are heard.
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -48,13 +50,46 @@ void point_synth_at_freepats() {
   override_config_data(settings.c_str(), static_cast<int>(settings.size()));
 }
 
+// While the drivers are tried, the sound system's own complaints (ALSA prints
+// a dozen lines for a machine without a sound card) go nowhere; the game says
+// in one line what came of it.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+bool try_sound_drivers() {
+  QuietStderr quiet;
+  return install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0 ||
+         install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0;
+}
+
 }  // namespace
 
 void install_game_sound() {
   point_synth_at_freepats();
-  if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0 &&
-      install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0)
-    return;  // no sound at all: play on silent
+  bool installed = try_sound_drivers();
+  // Without a device the library settles for its silent driver.
+  if (!installed || !digi_driver || digi_driver->id == DIGI_NONE)
+    fprintf(stderr, "2871: no sound device could be opened; the game plays silently.\n");
+  if (!installed) return;
   sound_is_installed = true;
   set_volume(SAMPLE_VOLUME, MIDI_VOLUME);
 }

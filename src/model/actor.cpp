@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "media/resources.h"
+#include "model/messages.h"
+#include "model/position.h"
+#include "model/upcalls.h"
+
 namespace {
 
 struct StatFields {
@@ -61,7 +66,22 @@ float add_active_bonus(const ACTOR* actor, float start, float ITEM::*bonus) {
 
 QUEST::~QUEST() {
   delete reward;
-  delete target.item;
+  release_target();
+}
+
+void QUEST::release_target() {
+  ITEM* item = target.item;
+  // The quest structure is a cell of no zone; placing it paints a copy.
+  POSITION* structure = target.position;
+  target.set_nothing();
+  delete item;
+  if (structure) {
+    for (THING& t : structure->things) {
+      delete t.actor;
+      delete t.item;
+    }
+    delete structure;
+  }
 }
 
 ACTOR::~ACTOR() {
@@ -101,4 +121,14 @@ int first_empty_backpack_slot(const ACTOR* actor) {
   for (int s = inv_backpack; s < inv_backpack + inv_backpack_count; s++)
     if (!actor->inventory[s]) return s;
   return -1;
+}
+
+void reach_quest_goal(QUEST& quest) {
+  add_message("QUEST GOAL ACHIEVED", C_Green);
+  quest.goals_left -= 1;
+  if (quest.goals_left != 0) return;
+  quest.variant = variant_goal_achieved;
+  add_message("RETURN ZONE IN LOCATOR", 0xffff);
+  show_map(quest.return_zone_x, quest.return_zone_y, quest.return_zone_z, 40, 25);
+  locator_string = "Quest Return Zone";
 }

@@ -2,7 +2,8 @@
 // carries: their fields and constructor, the inventory plan, and the one rule
 // for an actor's effective values and its maximum health.
 // Ownership follows model/thing.h: an actor owns the items in its 40 slots;
-// its quest owns its `reward` and the item its `target` names.
+// its quest owns its `reward` and the item or quest structure (a cell of no
+// zone) its `target` names.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "model/thing.h"
 
 class ZONE;
+struct PACKFILE;
 
 const int model_human1 = 128;
 const int goal_dead = -2;      // `goal_x` of a dead actor
@@ -46,10 +48,13 @@ const int quest_destroy = 1;
 const int quest_return = 2;
 const int quest_talk = 3;
 
+// `quest.variant` once every goal is reached (0..2 pick the quest's text).
+const int variant_goal_achieved = 3;
+
 class QUEST {
  public:
   int kind = quest_none;
-  int variant = 0;            // text variant 0..2; 3 = goal achieved
+  int variant = 0;            // text variant 0..2; variant_goal_achieved
   ITEM* reward = nullptr;     // owning
   int zone_x = -1;
   int zone_y = -1;
@@ -59,7 +64,7 @@ class QUEST {
   int return_zone_z = -1;
   int detection_limit = -1;   // -1 unlimited
   int kill_limit = -1;        // -1 unlimited
-  THING target;               // the quest owns the item this names
+  THING target;               // the quest owns the item or structure this names
   int goals_left = 0;
   bool stolen = false;
   bool placed = false;
@@ -67,11 +72,27 @@ class QUEST {
   bool alien = false;
   std::string target_name = "DEFAULT";
 
+  // Rolls a new quest into this record, given by a quest bot of `level` in
+  // zone (giver_x, giver_y); returns to the zone the player stands in. What
+  // the record still owned is released first (worldgen/names_quests.cpp).
+  void generate_quest(int level, int giver_x, int giver_y);
+
   QUEST() = default;
   QUEST(const QUEST&) = delete;
   QUEST& operator=(const QUEST&) = delete;
-  ~QUEST();  // releases the reward and the target item
+  ~QUEST();  // releases the reward and the item or structure its target names
+
+  // Releases the item or structure `target` names (and what lies on the
+  // structure) and names nothing.
+  void release_target();
 };
+
+// One goal of the quest reached (a quest target killed, talked to or
+// destroyed, a quest item handed back): "QUEST GOAL ACHIEVED" in green and one
+// goal fewer; with the last one the quest waits to be completed
+// (variant_goal_achieved) and the locator points at its return zone. The
+// caller plays its own sound. The quest's own objects are left untouched.
+void reach_quest_goal(QUEST& quest);
 
 class ACTOR {
  public:
@@ -169,6 +190,14 @@ class ACTOR {
   ACTOR(const ACTOR&) = delete;
   ACTOR& operator=(const ACTOR&) = delete;
   ~ACTOR();  // releases the items in its slots (its quest releases its own)
+
+  // The ACTOR record (persist/records.cpp): the player variant for the actor
+  // held by `player`, the NPC variant for any other. load_actor fills this
+  // actor, releasing what it owned in its slots and quest before; the player
+  // variant's zone coordinates go to the outputs (a null one discards). False
+  // when the record is cut short or holds a value out of range.
+  void save_actor(PACKFILE* file) const;
+  bool load_actor(PACKFILE* file, int* zone_x_out, int* zone_y_out, int* zone_z_out);
 
   // Perception (model/perception.cpp).
   int eff_eyesight();

@@ -4,6 +4,8 @@
 
 #include <string>
 
+struct PACKFILE;
+
 // Where an item goes (`slot_letter`); 0 on a new item until its maker sets one.
 const int slot_device = '-';
 const int slot_effect = 'E';
@@ -92,6 +94,12 @@ class ITEM {
   ITEM(const ITEM& other);
   ITEM& operator=(const ITEM& other);
   ~ITEM();  // releases the effect
+
+  // The ITEM record (persist/records.cpp). load_item fills this item, made
+  // with the defaults, and makes its effect when the record holds one; false
+  // when the record is cut short or holds a value out of range.
+  void save_item(PACKFILE* file) const;
+  bool load_item(PACKFILE* file);
 };
 
 // The worn flags an item of this slot letter takes: the first flag and how

@@ -135,7 +135,8 @@ float curve_sum(int level, float power) {
   if (level <= known) return s[level];
   int upto = level < remembered_levels ? level : remembered_levels;
   if (upto > known) {
-    s.reserve(static_cast<size_t>(upto) + 1);
+    // Grown by push_back alone, geometrically: levels asked in rising order
+    // one by one must not copy the whole memo on every call.
     for (int i = known + 1; i <= upto; ++i) s.push_back(add_term(s.back(), i, power));
   }
   if (level <= remembered_levels) return s[level];

@@ -1,13 +1,15 @@
 #include "model/position.h"
 
 #include "model/actor.h"
+#include "model/world.h"
 
 void POSITION::clear_pos() {
   land = land_unset;
-  // An actor on the cell belongs to it and goes with it; the items lying here
-  // are only dropped (the zone's reset releases them).
+  // An actor on the cell belongs to it and goes with it, except the player,
+  // whose one owner is `player`; the items lying here are only dropped (the
+  // zone's reset releases them).
   for (THING& t : things) {
-    if (t.actor) delete t.actor;
+    if (t.actor != player) delete t.actor;
     t.set_nothing();
   }
   color = 0xffff;

@@ -8,6 +8,7 @@
 #include "model/thing.h"
 
 class ZONE;
+struct PACKFILE;
 
 // Land codes: every negative code blocks movement and line of sight.
 const int land_solid = -3;
@@ -92,4 +93,10 @@ class POSITION {
   // cell owns it. race -1 decides by the zone, 0 human, 1 alien;
   // leader_rank 0 ordinary, 1 or 2 a leader.
   void spawn_general_mob(ZONE* zone, int level, int race, int leader_rank);
+
+  // Reads one cell record into this cell (persist/zone_file.cpp): `zone`
+  // (may be null) resolves the stock link, `attach` puts an actor found in
+  // the record into slot 0 at this cell's x and y (else it is released).
+  // False when the record is cut short or holds a value out of range.
+  bool load_position(PACKFILE* file, bool attach, ZONE* zone);
 };

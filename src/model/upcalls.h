@@ -10,24 +10,35 @@
 
 class ITEM;
 
+// shell/zone_handles.cpp: empties every handle that names something in the
+// player's zone from outside it, since that zone is about to be released or
+// reset: the player's `target` (unless it names the player himself), the
+// keyboard targeting's answer and request, and the status bar's view into the
+// target's cell. ZONE::reset and the zone's destructor call it for the
+// player's zone.
+void forget_zone_handles();
+
 // statusbar/locator_quest.cpp: points the locator at cell (x, y) of zone
 // (zone_x, zone_y, zone_z) and renders the map of the nine zones around it.
 void show_map(int zone_x, int zone_y, int zone_z, int x, int y);
 
-// statusbar/locator_quest.cpp: the label of the place the locator points at.
+// statusbar/locator_quest.cpp: the label of the place the locator points at,
+// and the place itself.
 extern std::string locator_string;
+extern int locator_zone_x, locator_zone_y, locator_zone_z;
+extern int locator_x, locator_y;
+
+// The rest of the player's state that his record carries (persist/records.cpp
+// reads and writes them): worldgen/zone_switch.cpp's respawn zone and
+// statusbar/tools.cpp's pending teleporter (-1 when none).
+extern int player_spawn_x, player_spawn_y;
+extern int tele_x, tele_y, tele_zone_x, tele_zone_y, tele_zone_z;
 
 // statusbar/status.cpp: a quest was handed out during this stay in the zone.
 extern bool quest_limit;
 
 // shell/playfield.cpp: where the player's quest target was last seen.
 extern int q_target_x, q_target_y;
-
-// The one place that empties every handle into the live zone before the zone
-// switch resets it: the player's `target` unless it names the player, the
-// keyboard targeting answer, the status bar's handles and every carried group
-// member's `target` (shell).
-void forget_zone_handles();
 
 // worldgen/item_factory.cpp: the one item factory. Returns a new item that the
 // caller owns; every caller states the sixteen arguments it passes.

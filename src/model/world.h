@@ -9,7 +9,7 @@ class ACTOR;
 // replaced by the title screen; no zone ever releases it.
 extern ACTOR* player;
 
-// Active devices ('-') the player wears; at most one may be active.
+// Active devices ('-') the player has switched on; at most four at a time.
 extern int player_devices_active;
 
 // The day/night clock in seconds: day from 350 down to 1, night from 0 down to

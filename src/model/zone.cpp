@@ -2,6 +2,8 @@
 
 #include "model/actor.h"
 #include "model/item.h"
+#include "model/upcalls.h"
+#include "model/world.h"
 
 ZONE::ZONE() {
   for (int x = 0; x < zone_width; x++)
@@ -12,10 +14,16 @@ ZONE::ZONE() {
 }
 
 ZONE::~ZONE() {
+  // The player outlives every zone: he is let go, and what names this zone
+  // from outside it is emptied first.
+  if (player && player->zone == this) {
+    forget_zone_handles();
+    player->zone = nullptr;
+  }
   for (auto& column : pos)
     for (POSITION& cell : column)
       for (THING& t : cell.things) {
-        delete t.actor;
+        if (t.actor != player) delete t.actor;
         delete t.item;
         t.set_nothing();
       }
@@ -33,6 +41,7 @@ void ZONE::reset() {
   has_pool = false;
   has_road = false;
   last_visit = never_visited;
+  if (player && player->zone == this) forget_zone_handles();
   for (auto& column : pos)
     for (POSITION& cell : column) {
       // The cell owns what lies on it; clearing it only lets go, so the

@@ -63,7 +63,9 @@ class ZONE {
 
   // Every cell with the cell defaults; each cell's x and y set to its place.
   ZONE();
-  // Releases every actor and item the cells hold.
+  // Releases every actor and item the cells hold, the player excepted; when
+  // he stands in this zone, first empties every handle into it
+  // (forget_zone_handles) and leaves his `zone` null.
   ~ZONE();
   ZONE(const ZONE&) = delete;
   ZONE& operator=(const ZONE&) = delete;
@@ -72,8 +74,10 @@ class ZONE {
   // zone switch restores, then every cell cleared, x outer, y inner. The items
   // lying on the cells are released here (clearing a cell only drops them);
   // `population`, the palette, the address and `redraw` keep their values.
-  // The caller takes the player (and whoever travels with him) off his cell
-  // and empties every handle into the zone first; the dead are released last.
+  // The player is never released, only taken off his cell; when he stands in
+  // this zone every handle into it is emptied first (forget_zone_handles).
+  // The caller takes whoever travels with him off their cells first; the dead
+  // are released last.
   void reset();
 
   // A dead NPC leaves the map but not memory: another actor's target or the
@@ -103,9 +107,18 @@ class ZONE {
   // (worldgen/terrain.cpp).
   void create_zone(int flora, int biome, int x, int y, int z, bool keep);
 
+  // Draws one rectangular building with its outer walls on columns x and
+  // x + w and rows y and y + h from the template cells: a shop whose kind is
+  // the bot's function, or, when `bot` is `floor` itself, a lone building.
+  // `sign` is the corner signs' glyph or -1; `extras` adds a Terminal and a
+  // Workbench (worldgen/buildings.cpp).
+  void place_building(const POSITION* wall, const POSITION* floor, const POSITION* door,
+                      const POSITION* bot, int x, int y, int w, int h, int sign, bool extras);
+
   // One frame of the play field: draws the cells in sight into the drawing
-  // region of `bitmap` and ticks every actor, in one scan (shell/playfield.cpp).
-  void draw_zone(BITMAP* bitmap, ACTOR* viewer);
+  // region of `bitmap` and ticks every actor, in one scan, at the pass's
+  // `frame` count (shell/playfield.cpp).
+  void draw_zone(BITMAP* bitmap, ACTOR* viewer, unsigned int frame);
 
  private:
   std::vector<ACTOR*> dead;  // owning

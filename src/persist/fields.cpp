@@ -10,6 +10,8 @@ char char_buffer[256];
 
 namespace {
 
+bool last_field_cut = false;
+
 // Files always hold numbers with a decimal point; the library switches the
 // process to the user's locale under X11, so the conversions here run under
 // the "C" locale of this thread whatever the process's locale is.
@@ -43,7 +45,10 @@ int read_number_text(PACKFILE* file, int limit) {
   int count = 0;
   while (count < limit) {
     int c = pack_getc(file);
-    if (c == EOF) break;
+    if (c == EOF) {
+      last_field_cut = true;
+      break;
+    }
     char_buffer[count++] = static_cast<char>(c);
     if (c == field_delimiter) break;
   }
@@ -74,24 +79,48 @@ void write_float(float value, PACKFILE* file) { write_bytes(float_to_char(value)
 void write_string(const std::string& text, PACKFILE* file) { write_bytes(text.c_str(), file); }
 
 long read_int(PACKFILE* file) {
+  last_field_cut = false;
   read_number_text(file, int_field_limit);
   CNumbers c;
   return std::strtol(char_buffer, nullptr, 10);
 }
 
 float read_float(PACKFILE* file) {
+  last_field_cut = false;
   read_number_text(file, float_field_limit);
   CNumbers c;
   return static_cast<float>(std::strtod(char_buffer, nullptr));
 }
 
 std::string read_string(PACKFILE* file) {
+  last_field_cut = false;
   int count = 0;
   while (count < string_field_limit) {
     int c = pack_getc(file);
+    if (c == EOF) last_field_cut = true;
     if (c == EOF || c == field_delimiter) break;
     char_buffer[count++] = static_cast<char>(c);
   }
   char_buffer[count] = '\0';
   return std::string(char_buffer, count);
+}
+
+bool field_cut_by_end() { return last_field_cut; }
+
+long FieldReader::i() {
+  long v = read_int(file);
+  if (field_cut_by_end()) whole = false;
+  return v;
+}
+
+float FieldReader::f() {
+  float v = read_float(file);
+  if (field_cut_by_end()) whole = false;
+  return v;
+}
+
+std::string FieldReader::s() {
+  std::string v = read_string(file);
+  if (field_cut_by_end()) whole = false;
+  return v;
 }

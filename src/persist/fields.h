@@ -27,3 +27,23 @@ void write_string(const std::string& text, PACKFILE* file);  // up to its first 
 long read_int(PACKFILE* file);
 float read_float(PACKFILE* file);
 std::string read_string(PACKFILE* file);
+
+// True when the field read last met the end of the file before its delimiter:
+// the file was cut short (or ends before this field).
+bool field_cut_by_end();
+
+// Reads fields like the functions above and remembers whether any of them
+// was cut by the end of the file, or whether its caller found a value out
+// of range; a record reader passes one of these down to every nested record.
+class FieldReader {
+ public:
+  explicit FieldReader(PACKFILE* f) : file(f) {}
+  long i();
+  float f();
+  std::string s();
+  bool b() { return i() != 0; }
+  // Marks the file unreadable (a value out of range) and returns false.
+  bool reject() { whole = false; return false; }
+  PACKFILE* file;
+  bool whole = true;  // every field so far complete and in range
+};

@@ -215,51 +215,6 @@ std::uint32_t header_mask(const char* password) {
   return mask ^ password_salt;
 }
 
-// The library's packfile callbacks over a std::string. Running out of memory
-// must not throw through the library's C frames: it makes the file's error.
-struct MemorySink {
-  std::string* bytes;
-  bool failed;
-};
-
-MemorySink* sink_of(void* userdata) { return static_cast<MemorySink*>(userdata); }
-
-int memory_close(void* userdata) {
-  delete sink_of(userdata);
-  return 0;
-}
-int memory_getc(void*) { return EOF; }
-int memory_ungetc(int, void*) { return EOF; }
-long memory_fread(void*, long, void*) { return 0; }
-int memory_putc(int c, void* userdata) {
-  MemorySink* sink = sink_of(userdata);
-  try {
-    sink->bytes->push_back(static_cast<char>(c));
-  } catch (...) {
-    sink->failed = true;
-    return EOF;
-  }
-  return c & 0xff;
-}
-long memory_fwrite(const void* p, long n, void* userdata) {
-  if (n <= 0) return 0;
-  MemorySink* sink = sink_of(userdata);
-  try {
-    sink->bytes->append(static_cast<const char*>(p), static_cast<size_t>(n));
-  } catch (...) {
-    sink->failed = true;
-    return 0;
-  }
-  return n;
-}
-int memory_fseek(void*, int) { return -1; }
-int memory_feof(void*) { return 0; }
-int memory_ferror(void* userdata) { return sink_of(userdata)->failed ? 1 : 0; }
-
-const PACKFILE_VTABLE memory_vtable = {memory_close, memory_getc, memory_ungetc,
-                                       memory_fread, memory_putc, memory_fwrite,
-                                       memory_fseek, memory_feof, memory_ferror};
-
 bool write_all(int fd, const char* p, size_t n) {
   while (n > 0) {
     ssize_t done = ::write(fd, p, n);
@@ -308,23 +263,6 @@ std::string pack_encode(const std::string& plain, const char* password) {
     }
   }
   return packed;
-}
-
-PACKFILE* open_memory_packfile(std::string& bytes) {
-  MemorySink* sink = new MemorySink{&bytes, false};
-  PACKFILE* file = pack_fopen_vtable(&memory_vtable, sink);
-  if (!file) delete sink;
-  return file;
-}
-
-bool write_into_memory(const std::function<bool(PACKFILE*)>& writer, std::string& plain) {
-  plain.clear();
-  PACKFILE* file = open_memory_packfile(plain);
-  if (!file) return false;
-  bool ok = writer(file);
-  if (pack_ferror(file)) ok = false;
-  pack_fclose(file);
-  return ok;
 }
 
 bool write_packed_file(const std::string& path, const std::string& plain, const char* password,

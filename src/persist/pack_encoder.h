@@ -1,10 +1,10 @@
 // Our own writer of the game library's packed file format (what a packfile
 // opened "wp" writes: magic number, LZSS stream, password scrambling), with a
-// faster match finder; and a packfile that collects a writer's bytes in memory.
+// faster match finder. A writer's bytes are collected first with
+// persist/memory_file.h.
 #pragma once
 
 #include <allegro.h>
-#include <functional>
 #include <string>
 
 // True when the library reads files packed under `password` the way
@@ -17,16 +17,6 @@ bool pack_password_supported(const char* password);
 // (under 2 GB). Touches no global state, so it may run on any thread.
 // `password` may be null or empty (no scrambling); it must be supported.
 std::string pack_encode(const std::string& plain, const char* password);
-
-// A write-only packfile appending everything written to it to `bytes`, which
-// must outlive it; close it with pack_fclose. Running out of memory shows in
-// pack_ferror.
-PACKFILE* open_memory_packfile(std::string& bytes);
-
-// Runs `writer` into a memory packfile and leaves what it wrote in `plain`
-// (replacing its contents); false when the writer returns false or memory
-// runs out.
-bool write_into_memory(const std::function<bool(PACKFILE*)>& writer, std::string& plain);
 
 // Creates or truncates `path` (permissions 0666 less the umask, as the
 // library's own files) and writes pack_encode(plain, password) into it,

@@ -8,15 +8,29 @@
 #include <functional>
 #include <string>
 
-// Opens `<path>.tmp` with `mode` (under the packfile password in force), lets
-// `writer` write the fields, closes it and renames it over `path`. When the
-// writer returns false, the file cannot be opened, or a write, flush or close
-// fails (a full disk), the temporary is removed, `path` is left as it was and
-// the result is false. The writer writes through the field functions of
-// persist/fields.h, which stop feeding the file once a write has failed (the
-// library's packer crashes if fed after a failure).
+// Lets `writer` write the fields into memory, checks that the disk has room
+// for them, writes them to `<path>.tmp` with `mode` (under the packfile
+// password in force), reads that back whole under the same password and
+// compares it, flushes it to the disk and renames it over `path`. When the
+// writer returns false nothing is written; when the disk is full, or the
+// file cannot be made, written, read back or renamed, the temporary is
+// removed, `path` is left as it was, a message in the ring names the file
+// and the result is false: the game goes on.
+// Packed files go through our own packer; benchmarks set this to compare
+// with the library's. The files read back the same either way.
+extern bool pack_with_library;
+
 bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& writer,
                 const char* mode = "wp");
+
+// True when the folder of `path` has room for a packed file of `bytes`
+// unpacked bytes (or when the room cannot be told).
+bool disk_has_room(const std::string& path, size_t bytes);
+
+// True when the file at `path`, written with `mode`, unpacks under the
+// password in force to exactly `bytes`: the check before the rename (the
+// library cuts a file on a full disk and may still close it without error).
+bool file_reads_back(const std::string& path, const std::string& bytes, const char* mode);
 
 // Called from another thread just before the process ends: waits until the
 // file being written (if any) is in place and keeps any further file from

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "persist/fields.h"
+#include "persist/file_password.h"
 #include "persist/safe_write.h"
 #include "media/settings.h"
 
@@ -16,6 +17,24 @@ char key_byte(int v) {
   int b = v & 0x7f;
   if (b == 0 || b == field_delimiter) ++b;
   return static_cast<char>(b);
+}
+
+// The key field: its first world_key_max bytes are the key, the rest up to
+// the delimiter is passed over. False when the file ends before the delimiter
+// (cut short) or a kept byte lies outside 1..127, which no key holds: the
+// file is damaged, and a key taken from it would open none of the world's
+// files. A byte changed to another within 1..127 cannot be told from a real
+// key; the file has no check value.
+bool read_key_field(PACKFILE* f, std::string& key) {
+  key.clear();
+  while (true) {
+    int c = pack_getc(f);
+    if (c == EOF) return false;
+    if (c == field_delimiter) return true;
+    if (key.size() == static_cast<size_t>(world_key_max)) continue;
+    if (c < 1 || c > 127) return false;
+    key += static_cast<char>(c);
+  }
 }
 
 bool file_exists(const char* path) {
@@ -37,19 +56,19 @@ std::string make_world_key() {
 }
 
 WorldKeyStatus load_or_create_world_key(std::string& key) {
-  packfile_password(WORLD_FILE_PASSWORD);
+  set_file_password(WORLD_FILE_PASSWORD);
   PACKFILE* f = pack_fopen(WORLD_KEY_FILE, "rp");
   if (f) {
-    key = read_string(f).substr(0, world_key_max);
-    bool bad = pack_ferror(f) != 0;
+    bool bad = !read_key_field(f, key) || pack_ferror(f) != 0;
+    if (bad) key.clear();
     pack_fclose(f);
-    packfile_password(nullptr);
+    set_file_password(nullptr);
     return bad ? WorldKeyStatus::unreadable : WorldKeyStatus::loaded;
   }
   // A file that is there but does not open is a damaged or foreign key:
   // replacing it would make every saved zone of the world unreadable.
   if (file_exists(WORLD_KEY_FILE)) {
-    packfile_password(nullptr);
+    set_file_password(nullptr);
     return WorldKeyStatus::unreadable;
   }
   key = make_world_key();
@@ -58,6 +77,6 @@ WorldKeyStatus load_or_create_world_key(std::string& key) {
     write_string(key, out);
     return true;
   });
-  packfile_password(nullptr);
+  set_file_password(nullptr);
   return ok ? WorldKeyStatus::created : WorldKeyStatus::unwritable;
 }

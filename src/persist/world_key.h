@@ -22,5 +22,7 @@ enum class WorldKeyStatus {
 std::string make_world_key();
 
 // Reads the key of gamedata/worldinfo.dat, or makes and stores a new one when
-// the file does not exist. Leaves the packfile password cleared.
+// the file does not exist. A file that does not open, ends before its
+// delimiter or keeps a byte outside 1..127 is unreadable and left as it is.
+// Leaves the packfile password cleared.
 WorldKeyStatus load_or_create_world_key(std::string& key);

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <ctime>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "model/messages.h"
 #include "model/zone.h"
 #include "model/world.h"
+#include "persist/file_password.h"
 #include "persist/safe_write.h"
 #include "persist/slots.h"
 #include "persist/world_key.h"
@@ -50,12 +53,45 @@ namespace {
 // process between the zone file and the slot files.
 std::atomic<bool> quitting{false};
 
+// Set by SIGTERM, SIGINT or SIGHUP: the main loop saves and quits at the end
+// of its pass, as after ESC. A signal during the save only sets it again, so
+// the save is never cut short.
+std::atomic<bool> quit_signalled{false};
+
+void on_quit_signal(int) {
+  quit_signalled = true;
+  in_help = false;
+}
+
+// Replaces the library's own handlers, which would end the process at once.
+void catch_quit_signals() {
+  struct sigaction action = {};
+  action.sa_handler = on_quit_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // a file being written goes on undisturbed
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
+}
+
 // A start-up failure the player must read: to the terminal and, where the
 // platform has one, a message box. Then the process ends with `code`.
 [[noreturn]] void fail_start(const std::string& text, int code) {
   fprintf(stderr, "2871: %s\n", text.c_str());
   allegro_message("%s\n", text.c_str());
   exit(code);
+}
+
+// The library starts only with an X display; it gives no reason when there
+// is none, so the message names the one thing to check.
+void report_no_display() {
+  const char* display = getenv("DISPLAY");
+  if (!display || !*display) {
+    fprintf(stderr,
+            "2871: no display to open the game's window on: DISPLAY is not set.\n"
+            "Start the game from a graphical desktop session.\n");
+  } else {
+    fprintf(stderr, "2871: cannot open the game's window on the display DISPLAY=%s: %s\n",
+            display, *allegro_error ? allegro_error : "is an X server running there, open to you?");
+  }
 }
 
 // gamedata/ must exist and take files; anything else is a clear failure.
@@ -115,7 +151,7 @@ int run_game() {
   srand(time(nullptr));
   use_8bit_text();
   if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-    fprintf(stderr, "2871: cannot start the game library: %s\n", allegro_error);
+    report_no_display();
     return 1;
   }
   install_keyboard();
@@ -129,7 +165,9 @@ int run_game() {
     exit(-3);
   }
   set_window_title("2871");
+  set_close_button_callback(force_quit);  // the window's close button: as ESC
   install_game_sound();
+  catch_quit_signals();
   use_c_numbers();  // the X11 driver has put the user's locale in force
   RRATE = frames_per_second_from(get_refresh_rate());
   start_frame_counter(RRATE);
@@ -146,7 +184,7 @@ int run_game() {
                    "It must stand in the folder the game is started from.",
                1);
 
-  packfile_password(world_key.c_str());
+  set_file_password(world_key.c_str());
   load_waypoint_file();
 
   set_display_switch_mode(SWITCH_BACKGROUND);
@@ -163,11 +201,11 @@ int run_game() {
   enter_start_zone();
   begin_play();
 
-  if (key[KEY_ESC]) Quit();
+  if (key[KEY_ESC] || quit_signalled) Quit();
   while (true) {
     unsigned int count = main_loop_pass();
     throttle(count);
-    if (key[KEY_ESC] || !game_playing) break;
+    if (key[KEY_ESC] || !game_playing || quit_signalled) break;
   }
   Quit();
 }
@@ -198,7 +236,7 @@ void begin_play() {
 unsigned int main_loop_pass() {
   unsigned int count = frame_counter;
   acquire_bitmap(buffer);
-  player->zone->draw_zone(buffer, player);
+  player->zone->draw_zone(buffer, player, count);
   display_status();
   place_mouse();
   buffer_to_screen();
@@ -342,9 +380,7 @@ void handle_targeting_and_help() {
   else downkey[30] = false;
 }
 
-void throttle(unsigned int count) {
-  while (frame_counter == count) yield_time_slice();
-}
+void throttle(unsigned int count) { wait_for_next_frame(count); }
 
 void Quit() {
   quitting = true;
@@ -354,7 +390,14 @@ void Quit() {
   save_player_slot(Playing_Slot);
   destroy_bitmap(buffer);
   buffer = nullptr;
-  packfile_password(nullptr);
+  set_file_password(nullptr);
+  // Everything is saved: a late signal must not turn the 0 into a kill, also
+  // not once the library has put back the handlers it found at start-up (its
+  // own threads block every signal).
+  sigset_t quit_signals;
+  sigemptyset(&quit_signals);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&quit_signals, s);
+  pthread_sigmask(SIG_BLOCK, &quit_signals, nullptr);
   allegro_exit();
   exit(0);
 }

@@ -33,7 +33,8 @@ void enter_start_zone();
 void begin_play();
 
 // One pass of the main loop up to (not including) the wait for the next frame.
-// Returns the frame count the pass began at.
+// Reads the frame counter once; the scan runs at that count and it is
+// returned for the wait.
 unsigned int main_loop_pass();
 
 // The main loop's own keys, in pass order (each is part of main_loop_pass).
@@ -49,6 +50,7 @@ void throttle(unsigned int count);
 // Saves the zone and the slot and ends the process with code 0.
 [[noreturn]] void Quit();
 
-// The display-switch callback: before play ends the process at once, during
-// play stops the loops so that Quit saves.
+// The display-switch callback and the window's close button: before play ends
+// the process at once, during play stops the loops so that Quit saves. (The
+// signals SIGTERM, SIGINT and SIGHUP end the main loop the same way.)
 void force_quit();

@@ -386,10 +386,10 @@ void print_effect_indicator(BITMAP* bitmap, int x, int y, bool good, bool bad) {
 
 // ---- One frame ------------------------------------------------------------
 
-void ZONE::draw_zone(BITMAP* bitmap, ACTOR* viewer) {
-  // The counter is read once: every parity and beat test of the pass uses
-  // this value, even if the counter moves on during the scan.
-  Scan scan{this, bitmap, frame_counter, false};
+void ZONE::draw_zone(BITMAP* bitmap, ACTOR* viewer, unsigned int frame) {
+  // The pass read the counter once: every parity and beat test of the scan
+  // uses that value, even if the counter moves on during the scan.
+  Scan scan{this, bitmap, frame, false};
   scan.frozen = slow_motion && scan.frame % 2 == 1;
 
   int sight = viewer->eff_eyesight();

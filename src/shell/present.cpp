@@ -143,7 +143,7 @@ void draw_cursor() {
   int cl, ct, cr, cb;
   get_clip_rect(buffer, &cl, &ct, &cr, &cb);
   set_clip_rect(buffer, MIRROR_X, 0, MIRROR_X + REGION_W - 1, REGION_H - 1);
-  masked_blit(cursor, buffer, 0, 0, mouse_x + MIRROR_X, mouse_y, CURSOR_SIZE, CURSOR_SIZE);
+  masked_blit(cursor, buffer, 0, 0, MBX[0] + MIRROR_X, MBY[0], CURSOR_SIZE, CURSOR_SIZE);
   set_clip_rect(buffer, cl, ct, cr, cb);
 }
 
@@ -153,8 +153,8 @@ void end_selection() {
 }
 
 void play_field_click(bool is_double_click) {
-  int cx = static_cast<int>(mouse_x * 0.125);
-  int cy = static_cast<int>(mouse_y * 0.125);
+  int cx = static_cast<int>(MBX[0] * 0.125);
+  int cy = static_cast<int>(MBY[0] * 0.125);
   ZONE* zone = player->zone;
   if (std::abs(cx - player->x) + std::abs(cy - player->y) >= player->eff_eyesight()) {
     player->target.set_nothing();
@@ -201,8 +201,8 @@ void play_field_click(bool is_double_click) {
 // `range` (-20 for the first column, -11 for the second), each column 9 rows.
 void list_click(int column_first) {
   // The rows above the first list row (y 400 to 404) select nothing.
-  if (mouse_y < LIST_TOP) return;
-  int index = static_cast<int>((mouse_y - LIST_TOP) * 0.125 + range + column_first);
+  if (MBY[0] < LIST_TOP) return;
+  int index = static_cast<int>((MBY[0] - LIST_TOP) * 0.125 + range + column_first);
   int last = range + column_first + 8;
   if (index > last) index = last;
   selected_object = index;
@@ -214,9 +214,9 @@ void list_click(int column_first) {
 }
 
 void status_bar_click() {
-  if (mouse_x >= MODE_LABELS_LEFT && mouse_x <= MODE_LABELS_RIGHT) {
+  if (MBX[0] >= MODE_LABELS_LEFT && MBX[0] <= MODE_LABELS_RIGHT) {
     for (const ModeRow& row : mode_rows) {
-      if (mouse_y < row.top || mouse_y > row.bottom) continue;
+      if (MBY[0] < row.top || MBY[0] > row.bottom) continue;
       display_mode = row.mode;
       if (row.range) {
         range = row.range;
@@ -228,33 +228,33 @@ void status_bar_click() {
     return;
   }
   if (object_view != -1) return;
-  if (mouse_x >= LIST_LEFT && mouse_x <= LIST_RIGHT) list_click(-20);
-  else if (mouse_x >= LIST_SECOND_LEFT) list_click(-11);
+  if (MBX[0] >= LIST_LEFT && MBX[0] <= LIST_RIGHT) list_click(-20);
+  else if (MBX[0] >= LIST_SECOND_LEFT) list_click(-11);
 }
 
 void left_press() {
   if (mouse_down) return;
   bool is_double_click = mouse_dbt <= DOUBLE_CLICK_FRAMES &&
-                         std::abs(mouse_old_x - mouse_x) + std::abs(mouse_old_y - mouse_y) <=
+                         std::abs(mouse_old_x - MBX[0]) + std::abs(mouse_old_y - MBY[0]) <=
                              DOUBLE_CLICK_PIXELS;
   if (is_double_click) {
     // At y 400 the flag is the play field's, although the press is handled
     // as a status-bar click.
-    if (mouse_y <= STATUS_Y) double_click[0] = true;
+    if (MBY[0] <= STATUS_Y) double_click[0] = true;
     else double_click[1] = true;
   }
   mouse_down = true;
   mouse_dbt = is_double_click ? NO_DOUBLE_CLICK : 0;  // a third press starts afresh
-  mouse_old_x = mouse_x;
-  mouse_old_y = mouse_y;
-  if (mouse_y <= STATUS_Y - 1) play_field_click(is_double_click);
+  mouse_old_x = MBX[0];
+  mouse_old_y = MBY[0];
+  if (MBY[0] <= STATUS_Y - 1) play_field_click(is_double_click);
   else status_bar_click();
 }
 
 void right_press() {
   if (mouse_down) return;
   mouse_down = true;
-  if (mouse_y > STATUS_Y) {
+  if (MBY[0] > STATUS_Y) {
     object_view = -1;
     selected_object = -1;
   } else {
@@ -268,14 +268,18 @@ void right_press() {
 }  // namespace
 
 void place_mouse() {
+  // The library moves mouse_x and mouse_y from its own thread: they are read
+  // once, and the cursor, its saved box and every click of the pass use this
+  // one snapshot.
   MBX[0] = mouse_x;
   MBY[0] = mouse_y;
+  int buttons = mouse_b;
   draw_cursor();
   double_click[0] = false;
   double_click[1] = false;
-  if (mouse_b & 1) {
+  if (buttons & 1) {
     left_press();
-  } else if (mouse_b & 2) {
+  } else if (buttons & 2) {
     right_press();
   } else {
     mouse_down = false;

@@ -8,8 +8,10 @@ struct BITMAP;
 // The presented rectangle rotates only on every second incremental frame.
 extern bool draw_tick;
 
-// Mouse position: [0] this pass, [1] at the previous incremental frame; the
-// 10 by 10 cursor boxes at both are refreshed every incremental frame.
+// Mouse position: [0] this pass's one snapshot of mouse_x and mouse_y (the
+// cursor, its box and every click of the pass use it), [1] at the previous
+// incremental frame; the 10 by 10 cursor boxes at both are refreshed every
+// incremental frame.
 extern int MBX[2];
 extern int MBY[2];
 

@@ -12,6 +12,7 @@
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/world.h"
+#include "model/zone.h"
 #include "statusbar/status.h"
 
 bool latch_fires(int latch, bool trigger) {
@@ -42,6 +43,10 @@ void print_text(FONT* font, int x, int y, int colour, const std::string& text) {
   check_bounds(x, y, x + text_length(font, text.c_str()), y + text_height(font), 1);
 }
 
+void print_centred(FONT* font, int x, int y, int colour, const std::string& text) {
+  print_text(font, x - text_length(font, text.c_str()) / 2, y, colour, text);
+}
+
 void print_label(FONT* font, int x, int y, const std::string& text) {
   print_text(font, x, y, C_Dark_Green, text);
 }
@@ -56,6 +61,12 @@ bool within_reach(int x, int y) { return std::abs(player->x - x) + std::abs(play
 bool check_reach(int x, int y) {
   if (within_reach(x, y)) return true;
   add_message("YOU ARE TOO FAR AWAY", C_White);
+  return false;
+}
+
+bool check_not_blacklisted() {
+  if (player->zone->faction_rating >= -14) return true;
+  add_message("YOU ARE BLACKLISTED", C_Red);
   return false;
 }
 

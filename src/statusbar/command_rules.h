@@ -1,6 +1,7 @@
 // The rules every status-bar command follows, written once: printing labels
 // and lines into the mirror region (marking what they cover), the one-shot
-// latch edge and the latch names, the reach test, and the end of trading.
+// latch edge and the latch names, the reach test, the bots' blacklist, and the
+// end of trading.
 #pragma once
 
 #include <string>
@@ -56,6 +57,9 @@ std::string text_of(const char* format, ...) __attribute__((format(printf, 1, 2)
 // the text background in force, and marks the box it covers.
 void print_text(FONT* font, int x, int y, int colour, const std::string& text);
 
+// The same, centred on x as the library centres text (x - length / 2).
+void print_centred(FONT* font, int x, int y, int colour, const std::string& text);
+
 // A command label: C_Dark_Green, the key in brackets inside the word.
 void print_label(FONT* font, int x, int y, const std::string& text);
 
@@ -69,6 +73,10 @@ bool within_reach(int x, int y);
 // The reach test with its refusal: out of reach posts "YOU ARE TOO FAR AWAY"
 // in white and answers false.
 bool check_reach(int x, int y);
+
+// Merchant and quest bots serve nobody the zone hates: with the player's zone
+// rated below -14 this posts "YOU ARE BLACKLISTED" in red and answers false.
+bool check_not_blacklisted();
 
 // The bar colour of an actor's health: poisoned (slot 36) with negative
 // recovery green, else red.

@@ -1,5 +1,6 @@
-// The item property panel (arrives with the item lists) and the stat colours
-// every stat line of the status bar is drawn in.
+// The item property panel (the header, description and bonus lines of one
+// item, for the item lists and the ground-item panel) and the colours the
+// status bar draws items and stat lines in.
 #pragma once
 
 #include <string>
@@ -11,6 +12,15 @@ class ITEM;
 // below, compared as passed. Stores `effective` into *shown.
 int stat_color(float base, float effective, float* shown);
 
-// The property panel of one item; until the item lists land it draws nothing.
+// The colour of an item's kind: red for an evil item, yellow for a mixed one,
+// green for any other.
+int item_type_colour(int type);
+
+// The property panel of `item` at x 1500 onward, y 402 to 476, numbered by
+// its place in the list shown (`object_view` against `range`). `shown_name`
+// replaces the item's name when not empty; `shown_range`, `shown_duration`
+// and `shown_delay` add their lines when not 0 (an ETU's effect); a
+// `shown_value` of -1 stands for the item's own worth. Drawn only inside the
+// mirror region.
 void draw_item_stats(ITEM* item, const std::string& shown_name, int shown_range,
                      float shown_duration, int shown_delay, float shown_value);

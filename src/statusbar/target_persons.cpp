@@ -221,14 +221,7 @@ void chat(ACTOR* target) {
     QUEST& quest = player->quest;
     if (quest.kind == quest_talk && target->quest_id == quest.id) {
       target->quest_id = quest_id_none;
-      add_message("QUEST GOAL ACHIEVED", C_Green);
-      quest.goals_left -= 1;
-      if (quest.goals_left == 0) {
-        quest.variant = 3;
-        add_message("RETURN ZONE IN LOCATOR", C_White);
-        show_map(quest.return_zone_x, quest.return_zone_y, quest.return_zone_z, 40, 25);
-        locator_string = "Quest Return Zone";
-      }
+      reach_quest_goal(quest);
       play_succeed_sound();
     }
   }

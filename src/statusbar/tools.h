@@ -4,7 +4,7 @@
 // partner, saved with the player; tele_x -1 when none waits.
 #pragma once
 
-extern int tele_x, tele_y, tele_zone_x, tele_zone_y, tele_zone_z;
+#include "model/upcalls.h"  // the pending teleporter: tele_x ... tele_zone_z
 
 const int no_pending_teleporter = -1;  // `tele_x` when no teleporter waits
 

@@ -3,11 +3,11 @@
 // hand-made zones; and the respawn zone that friendly towns set.
 #pragma once
 
+#include "model/upcalls.h"  // player_spawn_x, player_spawn_y: the respawn zone on the surface
+
 class ACTOR;
 class POSITION;
 class ZONE;
-
-extern int player_spawn_x, player_spawn_y;   // the respawn zone on the surface
 
 const int frames_per_returning_mob = 1200;    // absence that brings one native back
 const int rejections_per_population_drop = 51;

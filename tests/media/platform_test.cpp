@@ -36,3 +36,23 @@ TEST(Platform, ColoursUseTheX11ChannelShifts) {
   EXPECT_EQ(colour565(0, 0, 31), 0x001f);
   EXPECT_EQ(C_Mask, makecol16(255, 0, 255));
 }
+
+// Every colour of the game from its 5-6-5 components, packed as red in the
+// top five bits, green in the middle six, blue in the low five.
+TEST(Platform, TheFourteenColours) {
+  make_colours();
+  const struct {
+    const char* name;
+    int* colour;
+    int r, g, b;
+  } table[] = {
+      {"C_Red", &C_Red, 31, 0, 0},          {"C_Dark_Red", &C_Dark_Red, 16, 0, 0},
+      {"C_Blue", &C_Blue, 0, 0, 31},        {"C_Dark_Blue", &C_Dark_Blue, 0, 0, 16},
+      {"C_Night", &C_Night, 0, 50, 0},      {"C_Green", &C_Green, 0, 63, 0},
+      {"C_Dark_Green", &C_Dark_Green, 0, 32, 0}, {"C_Mask", &C_Mask, 31, 0, 31},
+      {"C_Grey", &C_Grey, 16, 32, 16},      {"C_Light_Grey", &C_Light_Grey, 24, 48, 24},
+      {"C_Dark_Grey", &C_Dark_Grey, 8, 16, 8}, {"C_Darker_Grey", &C_Darker_Grey, 4, 8, 4},
+      {"C_Darkest_Grey", &C_Darkest_Grey, 2, 4, 2}, {"C_Yellow", &C_Yellow, 31, 63, 0},
+  };
+  for (const auto& c : table) EXPECT_EQ(*c.colour, (c.r << 11) | (c.g << 5) | c.b) << c.name;
+}

@@ -94,3 +94,58 @@ TEST(Item, SlotLettersAndTheirWornFlags) {
     EXPECT_EQ(worn_flag_count(c.letter), c.count) << c.code;
   }
 }
+
+// Every field of an item, each filled with a value of its own: a copy and an
+// assignment carry them all.
+TEST(Item, ACopyKeepsEveryField) {
+  bool ITEM::*const flags[] = {&ITEM::active, &ITEM::plain};
+  int ITEM::*const ints[] = {&ITEM::slot_letter, &ITEM::effect_delay, &ITEM::delay_left,
+                             &ITEM::type,        &ITEM::effect_range, &ITEM::is_etu,
+                             &ITEM::level,       &ITEM::x,            &ITEM::y,
+                             &ITEM::quest_id,    &ITEM::key_id};
+  float ITEM::*const floats[] = {
+      &ITEM::max_charges,       &ITEM::charges,
+      &ITEM::effect_duration,   &ITEM::charge_rate,
+      &ITEM::hp,                &ITEM::hp_recovery,
+      &ITEM::movement,          &ITEM::attack_speed,
+      &ITEM::attack_range,      &ITEM::eyesight,
+      &ITEM::damage,            &ITEM::fire_damage,
+      &ITEM::cold_damage,       &ITEM::poison_damage,
+      &ITEM::electrical_damage, &ITEM::ac,
+      &ITEM::fire_resistance,   &ITEM::cold_resistance,
+      &ITEM::poison_resistance, &ITEM::electrical_resistance,
+      &ITEM::computer_engineering, &ITEM::computer_programming,
+      &ITEM::computer_hacking,  &ITEM::etu_operation,
+      &ITEM::mining,            &ITEM::hiding,
+      &ITEM::construction,      &ITEM::sneaking,
+      &ITEM::stealing,          &ITEM::lockpicking,
+      &ITEM::swimming,          &ITEM::night_vision,
+      &ITEM::strength,          &ITEM::dexterity,
+      &ITEM::intelligence,      &ITEM::stamina,
+      &ITEM::value};
+  ITEM original;
+  ITEM defaults;
+  for (auto f : flags) original.*f = !(defaults.*f);
+  int n = 1000;
+  for (auto f : ints) original.*f = ++n;
+  for (auto f : floats) original.*f = static_cast<float>(++n) + 0.25f;
+  original.name = "EVERY FIELD";
+  original.effect = new ITEM;
+  original.effect->name = "ITS EFFECT";
+
+  ITEM copy(original);
+  ITEM assigned;
+  assigned = original;
+  for (const ITEM* made : {&copy, &assigned}) {
+    for (size_t i = 0; i < sizeof flags / sizeof *flags; ++i)
+      EXPECT_EQ(made->*flags[i], original.*flags[i]) << "flag " << i;
+    for (size_t i = 0; i < sizeof ints / sizeof *ints; ++i)
+      EXPECT_EQ(made->*ints[i], original.*ints[i]) << "int field " << i;
+    for (size_t i = 0; i < sizeof floats / sizeof *floats; ++i)
+      EXPECT_EQ(made->*floats[i], original.*floats[i]) << "float field " << i;
+    EXPECT_EQ(made->name, "EVERY FIELD");
+    ASSERT_NE(made->effect, nullptr);
+    EXPECT_NE(made->effect, original.effect);
+    EXPECT_EQ(made->effect->name, "ITS EFFECT");
+  }
+}

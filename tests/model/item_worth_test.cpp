@@ -99,10 +99,20 @@ TEST(ItemWorth, AttackRangeCountsSignedByLevel) {
 TEST(ItemWorth, ChargesMultiplyTheSaleWorthOnly) {
   ITEM item = plain_item(1.0f, 2);
   item.damage = 9.0f;  // worth 10 before charges
-  item.charges = 4.0f;
-  EXPECT_FLOAT_EQ(value_item(&item, false), static_cast<float>(10.0 * 4.0 * 0.135));
-  item.charges = 0.5f;  // below one charge: no multiplier
-  EXPECT_FLOAT_EQ(value_item(&item, false), 10.0f);
+  const struct {
+    float charges;
+    double worth;
+  } cases[] = {
+      {4.0f, 10.0 * 4.0 * 0.135},
+      {1.0f, 10.0 * 0.135},  // exactly one charge already multiplies
+      {0.999f, 10.0},        // below one charge: no multiplier
+      {0.5f, 10.0},
+      {-1.0f, 10.0},
+  };
+  for (const auto& c : cases) {
+    item.charges = c.charges;
+    EXPECT_FLOAT_EQ(value_item(&item, false), static_cast<float>(c.worth)) << c.charges << " charges";
+  }
   item.charges = 4.0f;  // no effect: a reload price is just the worth
   EXPECT_FLOAT_EQ(value_item(&item, true), 10.0f);
 }

@@ -244,12 +244,12 @@ TEST_F(Movement, FollowingMembersOnTheCrossedEdgeAreCarriedToTheirOwnRow) {
   EXPECT_FALSE(carried->attacking);
   EXPECT_EQ(also->x, 0);
   EXPECT_EQ(also->y, 21);
-  // The new zone holds the player and the two carried members, nobody else.
-  int actors = 0;
+  // Of the group only the two carried members came along.
+  int members = 0;
   for (int x = 0; x < zone_width; x++)
     for (int y = 0; y < zone_height; y++)
-      if (zone->pos[x][y].things[slot_actor].actor) ++actors;
-  EXPECT_EQ(actors, 3);
+      if (ACTOR* a = zone->pos[x][y].things[slot_actor].actor; a && a->home_zone_x == 50001) ++members;
+  EXPECT_EQ(members, 2);
   for (ACTOR* m : carry_mob) EXPECT_EQ(m, nullptr);
 }
 

@@ -190,6 +190,45 @@ TEST_F(Perception, SpottingAHiderFurtherAway) {
   }
 }
 
+// The viewer's level lowers the odds: a level-2 viewer against strength 40 at
+// distance 10: trunc(20 * 4.0937 + 40 - 20 * 1.8472) = 84.
+TEST_F(Perception, AHigherViewerSpotsMoreOften) {
+  ACTOR* viewer = put_actor(zone.get(), 10, 10);
+  ACTOR* hider = put_actor(zone.get(), 16, 14);
+  hider->visibility = 40;
+  viewer->level = 2;
+  THING t = naming(hider);
+  int spotted = 0;
+  for (unsigned seed = 1; seed <= 2000; ++seed) {
+    srand(seed);
+    const bool expected = rand() % 84 == 0;
+    srand(seed);
+    EXPECT_EQ(visibility_check(viewer, &t), expected ? sight_spotted : sight_none) << seed;
+    if (expected) ++spotted;
+  }
+  EXPECT_GT(spotted, 5);
+}
+
+// An actor looks along the line from itself to the thing, not back.
+TEST_F(Perception, SeeingFollowsTheLineFromTheViewer) {
+  scatter_walls(zone.get(), 20, 20);  // lines that reach one way only
+  OneWayLine line;
+  ASSERT_TRUE(find_one_way_line(zone.get(), 20, 20, 12, true, line));
+  ACTOR* at_from = put_actor(zone.get(), line.from_x, line.from_y);
+  ACTOR* at_to = put_actor(zone.get(), line.to_x, line.to_y);
+  const struct {
+    const char* name;
+    ACTOR* viewer;
+    ACTOR* seen;
+    bool sees;
+  } cases[] = {{"along the open line", at_from, at_to, true},
+               {"against it", at_to, at_from, false}};
+  for (const auto& c : cases) {
+    THING t = naming(c.seen);
+    EXPECT_EQ(c.viewer->see_thing(&t) != sight_none, c.sees) << c.name;
+  }
+}
+
 TEST_F(Perception, ASwimmerHidesByItsSwimming) {
   ACTOR* viewer = put_actor(zone.get(), 10, 10);
   ACTOR* swimmer = put_actor(zone.get(), 20, 10);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/actor.h"
+#include "model/world.h"
 #include "support/builders.h"
 
 TEST(Zone, ConstructedWithTheDefaultsAndPlacedCells) {
@@ -106,4 +107,73 @@ TEST(Zone, TeardownReleasesActorsAndItems) {
   put_ground_item(z.get(), 2, 2)->effect = new ITEM;
   z.reset();
   SUCCEED();
+}
+
+// The player's one owner is `player`: none of the three ways a zone lets go
+// of what stands on its cells releases him. He lives on the stack here, so a
+// release would be a bad free in any build.
+TEST(Zone, NeverReleasesThePlayer) {
+  enum Release { clear_his_cell, reset_zone, destroy_zone };
+  const struct {
+    const char* name;
+    Release how;
+  } cases[] = {{"clear_pos", clear_his_cell}, {"reset", reset_zone}, {"destructor", destroy_zone}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ACTOR hero;
+    hero.name = "HERO";
+    std::unique_ptr<ZONE> z = make_open_zone();
+    hero.zone = z.get();
+    hero.x = 40;
+    hero.y = 25;
+    z->pos[40][25].things[slot_actor].set_actor(&hero);
+    ACTOR* npc = put_actor(z.get(), 41, 25);
+    hero.target.set_actor(npc);
+    player = &hero;
+    if (c.how == clear_his_cell) z->pos[40][25].clear_pos();
+    if (c.how == reset_zone) z->reset();
+    if (c.how == destroy_zone) z.reset();
+    EXPECT_EQ(hero.name, "HERO");
+    if (z) {
+      EXPECT_EQ(z->pos[40][25].things[slot_actor].actor, nullptr);
+      EXPECT_EQ(hero.zone, z.get());
+    } else {
+      EXPECT_EQ(hero.zone, nullptr);  // his zone is gone; nothing dangles
+    }
+    // Resetting or releasing his zone empties his target into it.
+    if (c.how != clear_his_cell) {
+      EXPECT_FALSE(hero.target.f_exists());
+    }
+    player = nullptr;
+  }
+}
+
+TEST(Zone, ResettingHisZoneKeepsAPlayerTargetingHimself) {
+  ACTOR hero;
+  std::unique_ptr<ZONE> z = make_open_zone();
+  hero.zone = z.get();
+  hero.x = 40;
+  hero.y = 25;
+  z->pos[40][25].things[slot_actor].set_actor(&hero);
+  hero.target.set_actor(&hero);
+  player = &hero;
+  z->reset();
+  EXPECT_EQ(hero.target.actor, &hero);
+  player = nullptr;
+}
+
+TEST(Zone, ReleasingAnotherZoneLeavesThePlayersHandlesAlone) {
+  ACTOR hero;
+  std::unique_ptr<ZONE> his = make_open_zone();
+  hero.zone = his.get();
+  ACTOR* npc = put_actor(his.get(), 41, 25);
+  hero.target.set_actor(npc);
+  player = &hero;
+  {
+    std::unique_ptr<ZONE> other = make_open_zone(50001);
+    other->reset();
+  }
+  EXPECT_EQ(hero.target.actor, npc);
+  EXPECT_EQ(hero.zone, his.get());
+  player = nullptr;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "persist/fields.h"
+#include "persist/memory_file.h"
 #include "persist/world_key.h"
 #include "support/headless.h"
 #include "support/zone_like_text.h"
@@ -284,7 +285,7 @@ TEST_F(PackEncoder, AWriterThatFailsIsReported) {
 
 TEST_F(PackEncoder, MemoryPackfilesTakeBlocksAndCharacters) {
   std::string bytes;
-  PACKFILE* f = open_memory_packfile(bytes);
+  PACKFILE* f = open_memory_writer(bytes);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(pack_putc(0xff, f), 0xff);
   EXPECT_EQ(pack_fwrite("\0ab", 3, f), 3);

@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "persist/file_password.h"
 #include "persist/fields.h"
 #include "persist/safe_write.h"
 #include "persist/world_key.h"
@@ -73,7 +74,7 @@ TEST_F(WorldKey, FilesWrittenUnderManyGeneratedKeysReopen) {
   for (unsigned seed = 1; seed <= 200; ++seed) {
     srand(seed);
     std::string key = make_world_key();
-    packfile_password(key.c_str());
+    set_file_password(key.c_str());
     ASSERT_TRUE(safe_write("gamedata/probe.dat", [](PACKFILE* f) {
       write_int(12345, f);
       write_string("Gravel", f);
@@ -84,17 +85,17 @@ TEST_F(WorldKey, FilesWrittenUnderManyGeneratedKeysReopen) {
     EXPECT_EQ(read_int(f), 12345);
     EXPECT_EQ(read_string(f), "Gravel");
     pack_fclose(f);
-    packfile_password(nullptr);
+    set_file_password(nullptr);
   }
 }
 
 TEST_F(WorldKey, ALongerKeyFieldYieldsItsFirstThirtyBytes) {
-  packfile_password(WORLD_FILE_PASSWORD);
+  set_file_password(WORLD_FILE_PASSWORD);
   ASSERT_TRUE(safe_write(WORLD_KEY_FILE, [](PACKFILE* f) {
     write_string(std::string(40, 'k'), f);
     return true;
   }));
-  packfile_password(nullptr);
+  set_file_password(nullptr);
   std::string key;
   ASSERT_EQ(load_or_create_world_key(key), WorldKeyStatus::loaded);
   EXPECT_EQ(key, std::string(30, 'k'));
@@ -116,6 +117,89 @@ TEST_F(WorldKey, NoFolderToWriteIntoLeavesNothingBehind) {
   std::string key;
   EXPECT_EQ(load_or_create_world_key(key), WorldKeyStatus::unwritable);
   EXPECT_FALSE(file_exists("gamedata"));
+}
+
+}  // namespace
+
+namespace {
+
+// A stored key file, its bytes, and whatever a test makes of it.
+class DamagedWorldKey : public WorldKey {
+ protected:
+  void store_key(unsigned seed) {
+    remove(WORLD_KEY_FILE);
+    srand(seed);
+    ASSERT_EQ(load_or_create_world_key(stored), WorldKeyStatus::created);
+    whole = read_file(WORLD_KEY_FILE);
+  }
+  void replace_file(const std::string& bytes) {
+    std::ofstream(WORLD_KEY_FILE, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  // A key file holding exactly these bytes as its one field, delimiter
+  // included or not.
+  void write_raw_field(const std::string& bytes) {
+    set_file_password(WORLD_FILE_PASSWORD);
+    ASSERT_TRUE(safe_write(WORLD_KEY_FILE, [&](PACKFILE* f) {
+      for (unsigned char c : bytes) pack_putc(c, f);
+      return true;
+    }));
+    set_file_password(nullptr);
+  }
+  std::string stored, whole;
+};
+
+// A key file cut short at any length holds no delimiter: it is unreadable,
+// and it stays as it was.
+TEST_F(DamagedWorldKey, CutAtEveryLengthIsUnreadableAndKept) {
+  for (unsigned seed : {1u, 7u, 99u}) {
+    store_key(seed);
+    ASSERT_GT(whole.size(), 4u);
+    for (size_t length = 0; length < whole.size(); ++length) {
+      const std::string cut = whole.substr(0, length);
+      replace_file(cut);
+      std::string key = "untouched";
+      EXPECT_EQ(load_or_create_world_key(key), WorldKeyStatus::unreadable)
+          << "seed " << seed << ", cut to " << length << " of " << whole.size() << " bytes";
+      EXPECT_EQ(read_file(WORLD_KEY_FILE), cut) << "seed " << seed << ", cut to " << length;
+    }
+    replace_file(whole);
+    std::string key;
+    EXPECT_EQ(load_or_create_world_key(key), WorldKeyStatus::loaded);
+    EXPECT_EQ(key, stored);
+  }
+}
+
+TEST_F(DamagedWorldKey, WhatTheFieldHoldsDecides) {
+  const struct {
+    const char* name;
+    std::string field;
+    WorldKeyStatus status;
+    std::string key;
+  } cases[] = {
+      {"empty key", "|", WorldKeyStatus::loaded, ""},
+      {"no delimiter", "abc", WorldKeyStatus::unreadable, ""},
+      {"nothing at all", "", WorldKeyStatus::unreadable, ""},
+      {"byte 0 in the key", std::string("ab\0cd|", 6), WorldKeyStatus::unreadable, ""},
+      {"byte 128 in the key", "ab\x80" "cd|", WorldKeyStatus::unreadable, ""},
+      {"byte 255 first", "\xff" "abc|", WorldKeyStatus::unreadable, ""},
+      {"byte 127 last of thirty", std::string(29, 'k') + "\x7f|", WorldKeyStatus::loaded,
+       std::string(29, 'k') + "\x7f"},
+      {"byte 200 after the thirty kept", std::string(30, 'k') + "\xc8" "zz|", WorldKeyStatus::loaded,
+       std::string(30, 'k')},
+      {"long field cut short", std::string(40, 'k'), WorldKeyStatus::unreadable, ""},
+      {"field of 300 bytes", std::string(300, 'k') + "|", WorldKeyStatus::loaded, std::string(30, 'k')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_raw_field(c.field);
+    const std::string before = read_file(WORLD_KEY_FILE);
+    std::string key = "untouched";
+    EXPECT_EQ(load_or_create_world_key(key), c.status);
+    if (c.status == WorldKeyStatus::loaded) {
+      EXPECT_EQ(key, c.key);
+    }
+    EXPECT_EQ(read_file(WORLD_KEY_FILE), before);
+  }
 }
 
 }  // namespace

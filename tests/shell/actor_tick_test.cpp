@@ -22,6 +22,7 @@
 #include "media/resources.h"
 #include "media/sound.h"
 #include "statusbar/status.h"
+#include "support/case_names.h"
 #include "support/playfield_fixtures.h"
 #include "support/random_draws.h"
 
@@ -93,7 +94,11 @@ TEST_P(ScanOrder, AStepAheadOfTheScanIsTickedAndDrawnAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, ScanOrder,
                          ::testing::Values(StepCase{1, 0, 2}, StepCase{0, 1, 2}, StepCase{-1, 0, 1},
-                                           StepCase{0, -1, 1}));
+                                           StepCase{0, -1, 1}),
+                         [](const ::testing::TestParamInfo<StepCase>& i) -> std::string {
+                           const StepCase& c = i.param;
+                           return c.dx > 0 ? "east" : c.dx < 0 ? "west" : c.dy > 0 ? "south" : "north";
+                         });
 
 TEST_F(Tick, EveryActorIsTickedInSightOrNot) {
   ACTOR* near_one = npc(41, 26);
@@ -145,7 +150,11 @@ TEST_P(SlowMotion, OddFramesFreezeClocksTimersAndTheBeatButNotBehaviour) {
 INSTANTIATE_TEST_SUITE_P(Frames, SlowMotion,
                          ::testing::Values(SlowCase{false, 1, true}, SlowCase{false, 2, true},
                                            SlowCase{true, 1, false}, SlowCase{true, 2, true},
-                                           SlowCase{true, 7, false}));
+                                           SlowCase{true, 7, false}),
+                         [](const ::testing::TestParamInfo<SlowCase>& i) {
+                           return std::string(i.param.slow ? "slow" : "normal") + "_frame" +
+                                  std::to_string(i.param.frame);
+                         });
 
 TEST_F(Tick, AHidingActorAdvancesItsTimersOnEvenDraws) {
   ACTOR* hider = member(5, 5, false);  // out of sight, and standing ground: no other roll
@@ -322,7 +331,10 @@ INSTANTIATE_TEST_SUITE_P(Clock, DayAndNight,
                                            ClockCase{1, 0, "NIGHT VISION ACTIVATED", 0.6f},
                                            ClockCase{0, -1, "", 0.6f},
                                            ClockCase{-249, -250, "", 0.6f},
-                                           ClockCase{-250, 350, "NIGHT VISION DEACTIVATED", 1.0f}));
+                                           ClockCase{-250, 350, "NIGHT VISION DEACTIVATED", 1.0f}),
+                         [](const ::testing::TestParamInfo<ClockCase>& i) {
+                           return "from" + number_name(i.param.before);
+                         });
 
 TEST_F(Tick, TheNightThatBeginsInAPassColoursTheCellsScannedAfterThePlayer) {
   night_timer = 1;
@@ -440,7 +452,13 @@ TEST_P(NpcEtus, FightingOrNotDecidesWhichEffectGoesWhere) {
 INSTANTIATE_TEST_SUITE_P(Kinds, NpcEtus,
                          ::testing::Values(EtuCase{true, type_evil, 1}, EtuCase{true, type_normal, 2},
                                            EtuCase{true, type_mixed, 0}, EtuCase{false, type_normal, 1},
-                                           EtuCase{false, type_evil, 0}, EtuCase{false, type_mixed, 0}));
+                                           EtuCase{false, type_evil, 0}, EtuCase{false, type_mixed, 0}),
+                         [](const ::testing::TestParamInfo<EtuCase>& i) {
+                           const char* type = i.param.effect_type == type_evil     ? "evil"
+                                              : i.param.effect_type == type_normal ? "normal"
+                                                                                   : "mixed";
+                           return std::string(i.param.attacking ? "fighting_" : "calm_") + type;
+                         });
 
 TEST_F(Tick, EtusWaitForATargetActorAndThePlayerNeverUsesThemHere) {
   ACTOR* a = npc(45, 25);
@@ -730,7 +748,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{40, 49, 39, 49, -1, -1, 41, 49},  // south edge
                       EdgeCase{0, 0, -1, -1, -1, -1, 0, 0},      // a corner: the player's cell
                       EdgeCase{79, 49, -1, -1, -1, -1, 79, 49},
-                      EdgeCase{20, 20, -1, -1, -1, -1, 20, 20}));  // off the edge
+                      EdgeCase{20, 20, -1, -1, -1, -1, 20, 20}),  // off the edge
+    [](const ::testing::TestParamInfo<EdgeCase>& i) {
+      const EdgeCase& e = i.param;
+      return "at" + std::to_string(e.px) + "_" + std::to_string(e.py) + (e.wall_x >= 0 ? "_wall" : "") +
+             (e.other_x >= 0 ? "_actor" : "");
+    });
 
 TEST_F(Tick, AMemberAlreadyBesideThePlayerKeepsItsPlace) {
   move_actor(hero, 0, 25);

@@ -1,5 +1,6 @@
 // The main loop's own keys: walking and autorun, quick ETUs, keyboard
 // targeting, slow motion, death and respawn.
+#include <sys/stat.h>
 #include <allegro.h>
 #include <cstring>
 #include <utility>
@@ -36,6 +37,7 @@ class MainLoopKeys : public HeadlessTest {
 
   void SetUp() override {
     HeadlessTest::SetUp();
+    mkdir("gamedata", 0755);  // where the respawn's zone switch saves
     memset(const_cast<char*>(key), 0, KEY_MAX);
     zone = new ZONE();
     zone->zone_x = zone->zone_y = zone->zone_z = 50000;
@@ -64,7 +66,8 @@ class MainLoopKeys : public HeadlessTest {
     memset(const_cast<char*>(key), 0, KEY_MAX);
     reset_playfield_state();
     help_hook = nullptr;
-    delete zone;  // releases the player standing in it
+    delete zone;  // lets the player go: his one owner is `player`
+    delete player;
     player = nullptr;
     HeadlessTest::TearDown();
   }
@@ -114,14 +117,14 @@ TEST_F(MainLoopKeys, DoubleTapRunsAndAnotherArrowStopsTheRunButStillSteps) {
 }
 
 TEST_F(MainLoopKeys, HoldingAnArrowStepsEveryPassAndNeverRuns) {
-  for (int i = 0; i < 100; ++i) walk_pass({KEY_UP});
-  EXPECT_EQ(walks.size(), 100u);
+  for (int i = 0; i < 20; ++i) walk_pass({KEY_UP});  // within the zone
+  EXPECT_EQ(walks.size(), 20u);
   EXPECT_EQ(autorun_mode, 0);
   for (int i = 0; i < 31; ++i) walk_pass({});
   walk_pass({KEY_UP});  // more than 30 frames later: a new first press
   EXPECT_EQ(autorun_mode, 0);
   EXPECT_EQ(autorun_timer[0], 30);
-  EXPECT_EQ(walks.size(), 101u);
+  EXPECT_EQ(walks.size(), 21u);
 }
 
 TEST_F(MainLoopKeys, ABlockedStepEndsTheRunButSetsTheDirection) {

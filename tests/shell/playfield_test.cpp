@@ -16,6 +16,7 @@
 #include "shell/playfield.h"
 #include "media/resources.h"
 #include "media/sound.h"
+#include "support/case_names.h"
 #include "support/playfield_fixtures.h"
 
 namespace {
@@ -56,10 +57,20 @@ TEST_F(DrawGlyph, PrintsAnOpaqueCellMarksItAndRemembersIt) {
   EXPECT_EQ(UBX[0], 640); EXPECT_EQ(UBY[0], 56); EXPECT_EQ(LBX[0], 672); EXPECT_EQ(LBY[0], 64);
 }
 
+// Codes the game's font has art for (ground, wall, item, person): each draws
+// its own glyph, neither the one 128 below it nor the font's stand-in for a
+// code it lacks (what code 255 draws).
 TEST_F(DrawGlyph, GlyphsFromCode128UpAreTheFontsOwn) {
-  draw_glyph(bmp, 0, 0, WHITE, 200);
-  EXPECT_TRUE(cell_shows(bmp, 0, 0, 200, WHITE));
-  EXPECT_EQ(past[0][0].glyph, 200);
+  ASSERT_TRUE(datafile_loaded());
+  draw_glyph(bmp, 1, 0, WHITE, 255);
+  for (int code : {130, 133, 138, 139}) {
+    SCOPED_TRACE(code);
+    draw_glyph(bmp, 0, 0, WHITE, code);
+    EXPECT_TRUE(cell_shows(bmp, 0, 0, code, WHITE));
+    EXPECT_FALSE(cell_shows(bmp, 0, 0, code - 128, WHITE));
+    EXPECT_FALSE(same_pixels(bmp, DRAW_X, 0, bmp, DRAW_X + CELL_PX, 0, CELL_PX, CELL_PX));
+    EXPECT_EQ(past[0][0].glyph, code);
+  }
 }
 
 struct LightCase {
@@ -82,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Brightness,
                          ::testing::Values(LightCase{350, 50000, 1.0f}, LightCase{1, 50001, 1.0f},
                                            LightCase{1, 49999, 0.6f}, LightCase{0, 50000, 0.6f},
                                            LightCase{-250, 50001, 0.6f}, LightCase{0, 49000, 0.3f},
-                                           LightCase{-100, 49999, 0.3f}));
+                                           LightCase{-100, 49999, 0.3f}),
+                         [](const ::testing::TestParamInfo<LightCase>& i) {
+                           return "timer" + number_name(i.param.night_timer) + "_z" +
+                                  std::to_string(i.param.zone_z);
+                         });
 
 // ---- The sight diamond and what a cell shows -------------------------------
 
@@ -339,7 +354,13 @@ INSTANTIATE_TEST_SUITE_P(Marks, EffectIndicator,
                                            EffectCase{{1, -99}, false, true, "BAD  ", &C_Red},
                                            EffectCase{{0, 1}, true, true, "MIX ", &C_Yellow},
                                            EffectCase{{2, -99}, true, true, "MIX ", &C_Yellow},
-                                           EffectCase{{-99, -99}, false, false, "NONE", &C_Grey}));
+                                           EffectCase{{-99, -99}, false, false, "NONE", &C_Grey}),
+                         [](const ::testing::TestParamInfo<EffectCase>& i) {
+                           auto type = [](int t) {
+                             return t == -99 ? "empty" : t == 0 ? "normal" : t == 1 ? "evil" : "mixed";
+                           };
+                           return std::string(type(i.param.types[0])) + "_" + type(i.param.types[1]);
+                         });
 
 class EffectSlots : public PlayfieldTest {};
 
@@ -370,13 +391,14 @@ TEST_F(Targeting, TheNearestShownCandidateOfTheKindWinsAndStopsThePlayersAttack)
   ACTOR* far_foe = hostile(45, 25);
   ACTOR* near_foe = hostile(40, 22);
   put_actor(zone.get(), 41, 25);  // calm: not a hostile candidate
+  // Fighting a live foe: only the answer to the request stops the attack.
   hero->attacking = true;
+  hero->target.set_actor(far_foe);
   targetting_what = target_enemy;
   pass(1);
   EXPECT_EQ(set_target_to.actor, near_foe);
   EXPECT_EQ(set_target_to.item, nullptr);
   EXPECT_FALSE(hero->attacking);
-  (void)far_foe;
 }
 
 TEST_F(Targeting, TiesKeepTheFirstInScanOrder) {

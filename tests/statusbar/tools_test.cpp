@@ -636,6 +636,8 @@ class Teleporters : public Tools {
  protected:
   void SetUp() override {
     Tools::SetUp();
+    mkdir("gamedata", 0755);  // linking writes the pending teleporter's zone
+    Playing_Slot = 0;
     hero->construction = 1000;
     zone->zone_x = 50100;
     zone->zone_y = 50200;
@@ -688,6 +690,11 @@ TEST_F(Teleporters, TheSecondLinksBothAndTheThirdWaitsAgain) {
   expect_link(first, 50100, 50200, 50000, 39, 25);
   expect_link(second, 50100, 50200, 50000, 41, 25);
   EXPECT_EQ(tele_x, no_pending_teleporter);
+  // The pending one's zone, here the live one, is written with the pair.
+  auto written = std::make_unique<ZONE>();
+  ASSERT_EQ(written->load_zone(50100, 50200, 50000, false, true), load_complete);
+  EXPECT_EQ(written->pos[41][25].name, "Teleporter");
+  expect_link(written->pos[41][25], 50100, 50200, 50000, 39, 25);
   EXPECT_EQ(tele_zone_x, 50100) << "the other four keep their values";
   EXPECT_EQ(tele_zone_z, 50000);
 
@@ -757,11 +764,9 @@ class DistantTeleporter : public Teleporters {
  protected:
   void SetUp() override {
     Teleporters::SetUp();
-    mkdir("gamedata", 0755);
-    Playing_Slot = 0;
   }
 
-  // Writes the zone; false when zone files cannot be read back yet.
+  // Writes the zone; false when it does not read back as written.
   bool write_distant_zone(bool stub) {
     auto distant = make_open_zone(777, 888, 50000);
     distant->last_visit = 345.0f;
@@ -796,7 +801,7 @@ class DistantTeleporter : public Teleporters {
 };
 
 TEST_F(DistantTeleporter, LinksAcrossZonesAndWritesThePendingZoneKeepingItsTime) {
-  if (!write_distant_zone(false)) GTEST_SKIP() << "zone files are not read back in this build";
+  ASSERT_TRUE(write_distant_zone(false));
   POSITION& cell = build_teleporter(41, 25);
   EXPECT_EQ(shown_messages(), (std::vector<std::string>{"SUCCESSFUL CONSTRUCTION"}));
   EXPECT_EQ(cell.name, "Teleporter");
@@ -814,7 +819,7 @@ TEST_F(DistantTeleporter, LinksAcrossZonesAndWritesThePendingZoneKeepingItsTime)
 }
 
 TEST_F(DistantTeleporter, AStubIsNeverRewrittenAsComplete) {
-  if (!write_distant_zone(true)) GTEST_SKIP() << "zone files are not read back in this build";
+  ASSERT_TRUE(write_distant_zone(true));
   build_teleporter(41, 25);
   EXPECT_TRUE(posted("PREVIOUS LINK FAILED"));
   expect_pending(41, 25, 50100, 50200, 50000);

@@ -30,3 +30,17 @@ ITEM* put_ground_item(ZONE* zone, int x, int y, const std::string& name = "ITEM"
 
 // A new item in the actor's inventory slot; the actor owns it.
 ITEM* give_item(ACTOR* actor, int slot, bool active, const std::string& name = "ITEM");
+
+// Lines of sight are not symmetric: the line from one cell may reach another
+// while the line back is blocked. Finds an open cell at Manhattan distance 2
+// to max_distance - 1 from the open cell (cx, cy) such that the line runs
+// open one way only: from (cx, cy) to it when `from_centre`, else from it to
+// (cx, cy). False when the zone holds no such cell.
+// A few walls around (cx, cy), among which some lines reach one way only.
+void scatter_walls(ZONE* zone, int cx, int cy);
+
+struct OneWayLine {
+  int from_x, from_y, to_x, to_y;
+};
+bool find_one_way_line(ZONE* zone, int cx, int cy, int max_distance, bool from_centre,
+                       OneWayLine& found);

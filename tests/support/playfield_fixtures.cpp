@@ -121,8 +121,14 @@ void PlayfieldTest::SetUp() {
 }
 
 void PlayfieldTest::TearDown() {
+  // The zone releases the hero with the other actors while he stands in it;
+  // one taken off the map (a zone reset skips the player) goes by hand.
+  const bool on_map = hero && hero->x >= 0 && hero->x < zone_width && hero->y >= 0 &&
+                      hero->y < zone_height && zone->pos[hero->x][hero->y].things[0].actor == hero;
   player = nullptr;
   zone.reset();
+  if (!on_map) delete hero;
+  hero = nullptr;
   destroy_bitmap(bmp);
   reset_playfield_state();
   HeadlessTest::TearDown();
@@ -130,7 +136,7 @@ void PlayfieldTest::TearDown() {
 
 void PlayfieldTest::pass(unsigned int frame) {
   frame_counter = frame;
-  zone->draw_zone(bmp, hero);
+  zone->draw_zone(bmp, hero, frame);
 }
 
 void PlayfieldTest::settled_pass(unsigned int frame) {

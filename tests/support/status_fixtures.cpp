@@ -8,6 +8,7 @@
 #include "media/sound.h"
 #include "model/messages.h"
 #include "model/world.h"
+#include "shell/game.h"
 #include "shell/present.h"
 #include "statusbar/locator_quest.h"
 #include "statusbar/status.h"
@@ -31,8 +32,14 @@ void reset_status_state() {
   locator_x = 40;
   locator_y = 25;
   locator_string = "N/A";
+  bm_zone_x = bm_zone_y = bm_zone_z = 50000;
+  bm_x = 40;
+  bm_y = 25;
   last_sample_call = SampleCall();
   sample_calls = 0;
+  player_devices_active = 0;
+  for (int& q : quick_etu) q = no_shortcut;
+  key_shifts = 0;
 }
 
 void StatusBarTest::SetUp() {

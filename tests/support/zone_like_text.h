@@ -9,6 +9,7 @@
 #include <string>
 
 #include "persist/fields.h"
+#include "persist/memory_file.h"
 #include "persist/pack_encoder.h"
 
 namespace zone_like {

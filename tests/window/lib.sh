@@ -93,6 +93,12 @@ region_mean() {
   convert "$SHOTS/$1.png" -crop "$4x$5+$2+$3" +repage -format "%[fx:mean$ch]" info:
 }
 
+# The share of pixels in a region that are not black: terrain glyphs are
+# sparse and may be dim, so this tells drawn from empty where a mean cannot.
+region_lit() {
+  convert "$SHOTS/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 0 -format "%[fx:mean]" info:
+}
+
 # True when a > b for two decimal numbers.
 greater() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a > b)}'; }
 
