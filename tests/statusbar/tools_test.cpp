@@ -1222,6 +1222,31 @@ TEST_F(Tools, HoldingOneUsesOneCrystalUntilItIsReleased) {
   EXPECT_EQ(hero->inventory[1], nullptr);
 }
 
+// ---- In the Inventory panel -------------------------------------------------------------
+
+TEST_F(Tools, TheInventoryPanelRunsTheToolsAfterItsDropLabels) {
+  hold(type_materials, 2, 5);
+  hero->construction = 1000;
+  POSITION& cell = aim_at(41, 25);
+  display_mode = mode_items;
+  range = range_inventory;
+  frame({KEY_3});
+  EXPECT_EQ(cell.name, "Solid Wall");
+  EXPECT_TRUE(shows(1860, 405, smallfont, C_Dark_Green, "(D)ROP"));
+  EXPECT_TRUE(label(423, "BUILD:"));
+  EXPECT_TRUE(label(431, "(1)DOOR"));
+
+  hold_device(3, "SIGHT DISK", 1);
+  hero->computer_hacking = 1000;
+  bench(39, 25, function_terminal, 5);
+  wipe_status_area();
+  frame();
+  EXPECT_TRUE(label(431, "(H)ACK"));
+  frame({KEY_H});
+  ASSERT_NE(hero->inventory[1], nullptr);
+  EXPECT_EQ(hero->inventory[1]->name, s_pre_name[0] + "DISK");
+}
+
 // ---- Anything else selected -------------------------------------------------------------
 
 TEST_F(Tools, OtherItemsOfferNoToolCommand) {
