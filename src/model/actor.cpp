@@ -117,6 +117,12 @@ float max_health(const ACTOR* actor) {
 
 float own_health(const ACTOR* actor) { return static_cast<float>(actor->stamina * health_per_stamina); }
 
+int first_empty_backpack_slot(const ACTOR* actor) {
+  for (int s = inv_backpack; s < inv_backpack + inv_backpack_count; s++)
+    if (!actor->inventory[s]) return s;
+  return -1;
+}
+
 void reach_quest_goal(QUEST& quest) {
   add_message("QUEST GOAL ACHIEVED", C_Green);
   quest.goals_left -= 1;

@@ -123,13 +123,7 @@ int ACTOR::get_item(POSITION* cell, int k) {
   ITEM* item = cell->things[k].item;
   if (!item) return 0;
 
-  int free_slot = -1;
-  for (int s = inv_backpack; s < inv_backpack + inv_backpack_count; s++) {
-    if (!inventory[s]) {
-      free_slot = s;
-      break;
-    }
-  }
+  int free_slot = first_empty_backpack_slot(this);
   if (free_slot < 0) return -1;
 
   inventory[free_slot] = item;
