@@ -66,9 +66,11 @@ const DoorSide door_sides[4] = {
   std::abort();
 }
 
-// Writes are clipped to the grid, and a travel link is never built over: a
-// cave's way up that a stub brought along must still arrive somewhere and
-// lead back down from where it stands.
+// A building is drawn before anything else paints the zone, so its cells are
+// unset but for what a stub brought along; it overwrites whatever they hold
+// (and its own cells: a door in its wall, a bot in its partition). Writes are
+// clipped to the grid, and a travel link is never built over: a cave's way up
+// must still arrive somewhere and lead back down from where it stands.
 class Builder {
  public:
   Builder(ZONE& zone, const DoorSide& side, int x, int y, int w, int h)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -268,6 +269,7 @@ TEST(Shop, TheBotStandsInThePartitionWithItsStockBehindItAndTheInnerDoorLocked) 
       ASSERT_EQ(bots, 1) << seed;
       EXPECT_EQ(walls, static_cast<int>(l.partition.size()) - 2);
       POSITION* bot = bot_of(l);
+      ASSERT_NE(bot, nullptr) << seed;
       EXPECT_EQ(bot->name, "Hospital Bot");
       EXPECT_EQ(bot->function, function_hospital_bot);
       EXPECT_EQ(bot->land, land_solid);
@@ -293,6 +295,7 @@ struct WareCase {
   const char* name;
   int function;
 };
+void PrintTo(const WareCase& c, std::ostream* os) { *os << c.name; }
 class ShopWares : public ::testing::TestWithParam<WareCase> {};
 
 const WareCase ware_cases[] = {
@@ -353,14 +356,20 @@ INSTANTIATE_TEST_SUITE_P(ByKind, ShopWares, ::testing::ValuesIn(ware_cases),
 TEST(Shop, AWorkshopHoldsLocktoolsMaterialsBlankCircuitsAndKitsInThatOrder) {
   Templates t = town_templates(function_workshop_bot, 4);
   Built b = build(t, true, {10, 30, 9, 9}, 77, 'K', true);
-  const POSITION& stock = *bot_of(read_layout(b))->stock;
-  const char* expected[17];
-  for (int k = 0; k < 17; ++k)
-    expected[k] = k < 2 ? "DISPOSABLE LOCKTOOL" : k < 6 ? "CONSTRUCTION MATERIALS" : k < 11 ? "BLANK I.C." : "I.C. ENGINEERING KIT";
-  for (int k = 1; k <= 17; ++k) {
-    ASSERT_NE(stock.things[k].item, nullptr) << k;
-    EXPECT_EQ(stock.things[k].item->name, expected[k - 1]) << k;
-  }
+  const POSITION* bot = bot_of(read_layout(b));
+  ASSERT_TRUE(bot && bot->stock);
+  const POSITION& stock = *bot->stock;
+  const struct {
+    int count;
+    const char* name;
+  } runs[] = {
+      {2, "DISPOSABLE LOCKTOOL"}, {4, "CONSTRUCTION MATERIALS"}, {5, "BLANK I.C."}, {6, "I.C. ENGINEERING KIT"}};
+  int k = 1;
+  for (const auto& run : runs)
+    for (int n = 0; n < run.count; ++n, ++k) {
+      ASSERT_NE(stock.things[k].item, nullptr) << k;
+      EXPECT_EQ(stock.things[k].item->name, run.name) << k;
+    }
   EXPECT_EQ(stock.things[18].item, nullptr);
 }
 
@@ -374,6 +383,7 @@ TEST(Shop, AStockCellOnASignCornerKeepsTheSignAndHoldsTheWares) {
     Built b = build(t, true, r, seed, 'A');
     const Layout l = read_layout(b);
     POSITION* bot = bot_of(l);
+    ASSERT_NE(bot, nullptr);
     if (l.side != 1 || l.P != r.y + 2 || bot->x != r.x + r.w - 1) continue;
     found = true;
     ASSERT_EQ(bot->stock, &b.at(r.x + r.w - 1, r.y + 1));
@@ -450,6 +460,7 @@ struct SignCase {
   int sign;
   const char* shown;
 };
+void PrintTo(const SignCase& c, std::ostream* os) { *os << c.name; }
 class CornerSigns : public ::testing::TestWithParam<SignCase> {};
 
 const SignCase sign_cases[] = {
@@ -556,6 +567,7 @@ TEST(Extras, ATownsAreAsUnbreakableAsItsFloorElsewhereTheyBreak) {
     Templates t = town_templates(function_workshop_bot, 5);
     Built b = build(t, true, {54, 10, 10, 9}, 8, 'K', true, zone_type);
     const Fixtures f = find_fixtures(b);
+    ASSERT_TRUE(f.terminal && f.workbench);
     const int expected = zone_type == zone_town ? destroy_none : destroy_breakable;
     EXPECT_EQ(f.terminal->destroy_type, expected) << zone_type;
     EXPECT_EQ(f.workbench->destroy_type, expected) << zone_type;
@@ -570,6 +582,7 @@ TEST(Extras, ASevenBySevenBuildingPutsBothOnOneLineByATopOrLeftDoor) {
     Built b = build(t, true, r, seed, 'K', true);
     const Layout l = read_layout(b);
     const Fixtures f = find_fixtures(b);
+    ASSERT_TRUE(f.terminal && f.workbench);
     if (l.side == 0) {
       EXPECT_EQ(l.P, r.y + 4);
       EXPECT_EQ(f.terminal->y, r.y + 2);
@@ -655,7 +668,7 @@ const Part parts[] = {
     {"outer door", [](Built& b, const Layout& l) { return &b.at(l.door_x, l.door_y); }},
     {"inner door", [](Built&, const Layout& l) { return l.partition.front(); }},
     {"bot", [](Built&, const Layout& l) { return bot_of(l); }},
-    {"stock cell", [](Built&, const Layout& l) { return bot_of(l)->stock; }},
+    {"stock cell", [](Built&, const Layout& l) { POSITION* bot = bot_of(l); return bot ? bot->stock : nullptr; }},
     {"terminal", [](Built& b, const Layout&) { return find_fixtures(b).terminal; }},
     {"workbench", [](Built& b, const Layout&) { return find_fixtures(b).workbench; }},
 };
@@ -667,6 +680,7 @@ TEST(Links, ALinkWhereAPartWouldStandKeepsItsPlaceAndTheShopItsSense) {
       Templates t = town_templates(function_workshop_bot, 6);
       Built plain = build(t, true, r, seed, 'K', true);
       const POSITION* spot = part.find(plain, read_layout(plain));
+      ASSERT_NE(spot, nullptr) << part.name;
       const int i = spot->x, j = spot->y;
 
       auto zone = make_open_zone();
