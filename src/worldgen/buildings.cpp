@@ -70,36 +70,38 @@ const DoorSide door_sides[4] = {
 // unset but for what a stub brought along; it overwrites whatever they hold
 // (and its own cells: a door in its wall, a bot in its partition). Writes are
 // clipped to the grid, and a travel link is never built over: a cave's way up
-// must still arrive somewhere and lead back down from where it stands.
-class Builder {
- public:
-  Builder(ZONE& zone, const DoorSide& side, int x, int y, int w, int h)
-      : zone(zone), side(side), along0(side.rows ? x : y), across0(side.rows ? y : x),
-        along_extent(side.rows ? w : h), across_extent(side.rows ? h : w) {}
+// must still arrive somewhere and lead back down from where it stands. The
+// cell a building may write at (i, j), or null.
+POSITION* building_cell(ZONE& zone, int i, int j) {
+  if (i < 0 || i >= zone_width || j < 0 || j >= zone_height) return nullptr;
+  POSITION* c = &zone.pos[i][j];
+  return c->land == land_link ? nullptr : c;
+}
 
+POSITION* paint(POSITION* c, const POSITION& from) {
+  if (c) c->set_land(from, false, false);
+  return c;
+}
+
+// A forced lock with a new number; the number is drawn even when the door
+// could not be built, so the draws after it stay where they were.
+void lock(POSITION* door) {
+  const int key = rand() % lock_keys;
+  if (door) door->door_action(player, door_lock, key, true);
+}
+
+// The building's rectangle by the axes of its door side.
+struct Axes {
   ZONE& zone;
   const DoorSide& side;
   int along0, across0, along_extent, across_extent;
 
-  // The cell a building may write at (i, j), or null.
-  POSITION* cell(int i, int j) const {
-    if (i < 0 || i >= zone_width || j < 0 || j >= zone_height) return nullptr;
-    POSITION* c = &zone.pos[i][j];
-    return c->land == land_link ? nullptr : c;
-  }
-  // The same cell by the partition's axes.
+  Axes(ZONE& zone, const DoorSide& side, int x, int y, int w, int h)
+      : zone(zone), side(side), along0(side.rows ? x : y), across0(side.rows ? y : x),
+        along_extent(side.rows ? w : h), across_extent(side.rows ? h : w) {}
+
   POSITION* at(int along, int across) const {
-    return side.rows ? cell(along, across) : cell(across, along);
-  }
-  POSITION* paint(POSITION* c, const POSITION& from) const {
-    if (c) c->set_land(from, false, false);
-    return c;
-  }
-  // A forced lock with a new number; the number is drawn even when the door
-  // could not be built, so the draws after it stay where they were.
-  void lock(POSITION* door) const {
-    const int key = rand() % lock_keys;
-    if (door) door->door_action(player, door_lock, key, true);
+    return side.rows ? building_cell(zone, along, across) : building_cell(zone, across, along);
   }
 };
 
@@ -116,16 +118,16 @@ void put_sign(POSITION* c, int sign) {
 struct Area {
   int x1, x2, y1, y2;
 };
-POSITION* draw_cell(const Builder& b, const Area& a, bool over_solid) {
+POSITION* draw_cell(ZONE& zone, const Area& a, bool over_solid) {
   auto fits = [&](POSITION* c) { return c && (over_solid || c->land != land_solid); };
   bool any = false;
   for (int i = a.x1; i <= a.x2 && !any; ++i)
-    for (int j = a.y1; j <= a.y2 && !any; ++j) any = fits(b.cell(i, j));
+    for (int j = a.y1; j <= a.y2 && !any; ++j) any = fits(building_cell(zone, i, j));
   if (!any) return nullptr;
   for (;;) {
     const int i = a.x1 + rand() % (a.x2 - a.x1 + 1);
     const int j = a.y1 + rand() % (a.y2 - a.y1 + 1);
-    POSITION* c = b.cell(i, j);
+    POSITION* c = building_cell(zone, i, j);
     if (fits(c)) return c;
   }
 }
@@ -148,48 +150,49 @@ void ZONE::place_building(const POSITION* wall, const POSITION* floor, const POS
   if (w < min_side || h < min_side) broken_contract("w and h must be at least 7");
 
   // Outer walls and the interior, corner signs included.
-  const Builder plain(*this, door_sides[0], x, y, w, h);
   for (int i = x; i <= x + w; ++i) {
-    plain.paint(plain.cell(i, y), *wall);
-    plain.paint(plain.cell(i, y + h), *wall);
+    paint(building_cell(*this, i, y), *wall);
+    paint(building_cell(*this, i, y + h), *wall);
   }
   for (int j = y + 1; j <= y + h - 1; ++j) {
-    plain.paint(plain.cell(x, j), *wall);
-    plain.paint(plain.cell(x + w, j), *wall);
+    paint(building_cell(*this, x, j), *wall);
+    paint(building_cell(*this, x + w, j), *wall);
   }
   for (int i = x + 1; i < x + w; ++i)
     for (int j = y + 1; j < y + h; ++j) {
-      POSITION* c = plain.paint(plain.cell(i, j), *floor);
+      POSITION* c = paint(building_cell(*this, i, j), *floor);
       const bool corner = (i == x + 1 || i == x + w - 1) && (j == y + 1 || j == y + h - 1);
       if (sign >= 0 && corner) put_sign(c, sign);
     }
 
   // The outer door, never on a corner, and the partition line.
   const DoorSide& side = door_sides[rand() % 4];
-  const Builder b(*this, side, x, y, w, h);
-  const int door_along = b.along0 + 1 + rand() % (b.along_extent - 1);
-  const int door_across = side.far_wall ? b.across0 + b.across_extent : b.across0;
-  POSITION* outer_door = b.paint(b.at(door_along, door_across), *door);
-  const int P = b.across0 + side.p_offset + rand() % (b.across_extent - 6);
+  const Axes box(*this, side, x, y, w, h);
+  const int door_along = box.along0 + 1 + rand() % (box.along_extent - 1);
+  const int door_across = side.far_wall ? box.across0 + box.across_extent : box.across0;
+  POSITION* outer_door = paint(box.at(door_along, door_across), *door);
+  const int P = box.across0 + side.p_offset + rand() % (box.across_extent - 6);
   auto build_partition = [&] {
-    for (int a = b.along0 + 1; a <= b.along0 + b.along_extent - 1; ++a) b.paint(b.at(a, P), *wall);
+    for (int a = box.along0 + 1; a <= box.along0 + box.along_extent - 1; ++a) paint(box.at(a, P), *wall);
   };
 
   if (bot == floor) {
-    if (rand() % 3 == 0) b.lock(outer_door);
+    if (rand() % 3 == 0) lock(outer_door);
     if (rand() % 3 == 0) {
       build_partition();
       // Any partition cell but the first.
-      POSITION* inner = b.paint(b.at(b.along0 + 2 + rand() % (b.along_extent - 2), P), *door);
-      if (rand() % 3 == 0) b.lock(inner);
+      POSITION* inner = paint(box.at(box.along0 + 2 + rand() % (box.along_extent - 2), P), *door);
+      if (rand() % 3 == 0) lock(inner);
     }
   } else {
     build_partition();
-    const int bot_along = b.along0 + 2 + rand() % (b.along_extent - 2);
-    POSITION* counter = b.paint(b.at(bot_along, P), *bot);
+    const int bot_along = box.along0 + 2 + rand() % (box.along_extent - 2);
+    POSITION* counter = paint(box.at(bot_along, P), *bot);
     // The inner door on the first partition cell, next to the side wall.
-    b.lock(b.paint(b.at(b.along0 + 1, P), *door));
-    POSITION* stock = b.at(bot_along, P + side.stock_step);
+    lock(paint(box.at(box.along0 + 1, P), *door));
+    // The wares lie behind the counter; where a link holds the bot's place
+    // or the stock cell's, the shop has neither a stock link nor wares.
+    POSITION* stock = box.at(bot_along, P + side.stock_step);
     if (counter && stock) {
       counter->stock = stock;
       stock->stock_kind = bot->function;
@@ -199,12 +202,12 @@ void ZONE::place_building(const POSITION* wall, const POSITION* floor, const POS
 
   if (extras) {
     // The front room less its ring along the walls and the partition.
-    const int near_line = side.far_wall ? P + 2 : b.across0 + 2;
-    const int far_line = side.far_wall ? b.across0 + b.across_extent - 2 : P - 2;
-    const int along1 = b.along0 + 2, along2 = b.along0 + b.along_extent - 2;
+    const int near_line = side.far_wall ? P + 2 : box.across0 + 2;
+    const int far_line = side.far_wall ? box.across0 + box.across_extent - 2 : P - 2;
+    const int along1 = box.along0 + 2, along2 = box.along0 + box.along_extent - 2;
     const Area area = side.rows ? Area{along1, along2, near_line, far_line}
                                 : Area{near_line, far_line, along1, along2};
-    put_fixture(draw_cell(b, area, true), terminal, *this);
-    put_fixture(draw_cell(b, area, false), workbench, *this);
+    put_fixture(draw_cell(*this, area, true), terminal, *this);
+    put_fixture(draw_cell(*this, area, false), workbench, *this);
   }
 }

@@ -466,7 +466,7 @@ class CornerSigns : public ::testing::TestWithParam<SignCase> {};
 const SignCase sign_cases[] = {
     {"Apparel", 'A', "Apparel Sign"},   {"Equipment", 'E', "Equipment Sign"}, {"Hospital", 'H', "Hospital Sign"},
     {"Workshop", 'K', "Workshop Sign"}, {"Quest", 'Q', "Quest Sign"},         {"Wielding", 'W', "Wielding Sign"},
-    {"OtherLetter", 'Z', "Floor"},
+    {"OtherLetter", 'Z', "Floor"},      {"GlyphZero", 0, "Floor"},
 };
 
 TEST_P(CornerSigns, TheFourInnerCornersShowTheLetter) {
