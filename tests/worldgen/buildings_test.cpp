@@ -3,6 +3,7 @@
 // the Terminal and the Workbench, what a building leaves alone (cells off its
 // rectangle, off the grid, travel links) and the caller's contract.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,10 +14,13 @@
 #include <vector>
 
 #include "media/resources.h"
+#include "model/actor.h"
+#include "model/world.h"
 #include "model/item.h"
 #include "model/position.h"
 #include "model/zone.h"
 #include "support/builders.h"
+#include "support/headless.h"
 #include "worldgen/item_factory.h"
 
 namespace {
@@ -705,6 +709,66 @@ TEST(Links, ALinkWhereAPartWouldStandKeepsItsPlaceAndTheShopItsSense) {
           }
         }
     }
+}
+
+// The cave's way up, through the town's file as the zone switch reads it: the
+// Cave Exit below leads to the town's cell, which still leads back down to it.
+class LinkThroughFiles : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    mkdir("gamedata", 0755);
+    saved_player = player;
+    hero = new ACTOR;
+    player = hero;
+  }
+  void TearDown() override {
+    player = saved_player;
+    delete hero;
+    HeadlessTest::TearDown();
+  }
+  ACTOR* hero = nullptr;
+  ACTOR* saved_player = nullptr;
+};
+
+TEST_F(LinkThroughFiles, TheWayUpUnderABuildingStillLeadsBothWaysAfterAStaleLoad) {
+  const Rect r = {10, 10, 9, 8};
+  for (const Part& part : parts) {
+    Templates t = town_templates(function_workshop_bot, 6);
+    Built plain = build(t, true, r, 12, 'K', true);
+    const POSITION* spot = part.find(plain, read_layout(plain));
+    ASSERT_NE(spot, nullptr) << part.name;
+    const int i = spot->x, j = spot->y;
+
+    auto town = make_open_zone();
+    town->zone_type = zone_town;
+    put_cave_entrance(*town, i, j);
+    srand(12);
+    town->place_building(&t.wall, &t.floor, &t.door, &t.bot, r.x, r.y, r.w, r.h, 'K', true);
+    hero->age_ticks = 0;
+    town->save_zone(false, false);
+
+    // The cave below, with its exit on the same cell.
+    auto cave = make_open_zone(50000, 50000, 49999);
+    POSITION& exit = cave->pos[i][j];
+    exit.land = land_link;
+    exit.name = "Cave Exit";
+    exit.link_zone_x = 50000;
+    exit.link_zone_y = 50000;
+    exit.link_zone_z = 50000;
+    exit.link_x = i;
+    exit.link_y = j;
+
+    std::unique_ptr<ZONE> back(new ZONE);
+    hero->age_ticks = 5000;  // stale: restocked, town doors reset
+    ASSERT_EQ(back->load_zone(exit.link_zone_x, exit.link_zone_y, exit.link_zone_z, false, false),
+              load_complete);
+    const POSITION& up = back->pos[exit.link_x][exit.link_y];
+    expect_same_link(up, i, j, part.name);
+    EXPECT_TRUE(back->has_cave) << part.name;
+    EXPECT_EQ(up.link_zone_z, cave->zone_z);
+    EXPECT_EQ(&cave->pos[up.link_x][up.link_y], &exit);
+  }
 }
 
 // --- Grid and contract ---------------------------------------------------------
