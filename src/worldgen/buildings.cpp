@@ -15,7 +15,7 @@
 
 namespace {
 
-const int min_side = 7;   // the smallest w and h whose random ranges are all non-empty
+const int min_side = 7;     // the smallest w and h whose random ranges are all non-empty
 const int lock_keys = 100;  // a building's locks take key numbers 0 to 99
 
 // Corner signs: the letter is the glyph; six letters also name the sign.
@@ -53,10 +53,10 @@ struct DoorSide {
   int stock_step;
 };
 const DoorSide door_sides[4] = {
-    {true, false, 4, 1},    // top
-    {true, true, 2, -1},    // bottom
-    {false, false, 4, 1},   // left
-    {false, true, 2, -1},   // right
+    {true, false, 4, 1},   // top
+    {true, true, 2, -1},   // bottom
+    {false, false, 4, 1},  // left
+    {false, true, 2, -1},  // right
 };
 
 // The caller's mistake ends the program at once: a side below 7 would take a
@@ -97,8 +97,12 @@ struct Axes {
   int along0, across0, along_extent, across_extent;
 
   Axes(ZONE& zone, const DoorSide& side, int x, int y, int w, int h)
-      : zone(zone), side(side), along0(side.rows ? x : y), across0(side.rows ? y : x),
-        along_extent(side.rows ? w : h), across_extent(side.rows ? h : w) {}
+      : zone(zone),
+        side(side),
+        along0(side.rows ? x : y),
+        across0(side.rows ? y : x),
+        along_extent(side.rows ? w : h),
+        across_extent(side.rows ? h : w) {}
 
   POSITION* at(int along, int across) const {
     return side.rows ? building_cell(zone, along, across) : building_cell(zone, across, along);
@@ -145,8 +149,8 @@ void put_fixture(POSITION* c, const Fixture& f, const ZONE& zone) {
 
 }  // namespace
 
-void ZONE::place_building(const POSITION* wall, const POSITION* floor, const POSITION* door,
-                          const POSITION* bot, int x, int y, int w, int h, int sign, bool extras) {
+void ZONE::place_building(const POSITION* wall, const POSITION* floor, const POSITION* door, const POSITION* bot, int x,
+                          int y, int w, int h, int sign, bool extras) {
   if (w < min_side || h < min_side) broken_contract("w and h must be at least 7");
 
   // Outer walls and the interior, corner signs included.
@@ -205,8 +209,7 @@ void ZONE::place_building(const POSITION* wall, const POSITION* floor, const POS
     const int near_line = side.far_wall ? P + 2 : box.across0 + 2;
     const int far_line = side.far_wall ? box.across0 + box.across_extent - 2 : P - 2;
     const int along1 = box.along0 + 2, along2 = box.along0 + box.along_extent - 2;
-    const Area area = side.rows ? Area{along1, along2, near_line, far_line}
-                                : Area{near_line, far_line, along1, along2};
+    const Area area = side.rows ? Area{along1, along2, near_line, far_line} : Area{near_line, far_line, along1, along2};
     put_fixture(draw_cell(*this, area, true), terminal, *this);
     put_fixture(draw_cell(*this, area, false), workbench, *this);
   }

@@ -15,9 +15,9 @@
 
 #include "media/resources.h"
 #include "model/actor.h"
-#include "model/world.h"
 #include "model/item.h"
 #include "model/position.h"
+#include "model/world.h"
 #include "model/zone.h"
 #include "support/builders.h"
 #include "support/headless.h"
@@ -76,8 +76,7 @@ Built build(Templates& t, bool shop, Rect r, unsigned seed, int sign = -1, bool 
   Built b{make_open_zone(), r};
   b.zone->zone_type = zone_type;
   srand(seed);
-  b.zone->place_building(&t.wall, &t.floor, &t.door, shop ? &t.bot : &t.floor, r.x, r.y, r.w, r.h, sign,
-                         extras);
+  b.zone->place_building(&t.wall, &t.floor, &t.door, shop ? &t.bot : &t.floor, r.x, r.y, r.w, r.h, sign, extras);
   return b;
 }
 
@@ -93,7 +92,7 @@ bool sign_corner(const Rect& r, int i, int j) {
 struct Layout {
   int side = -1;  // of the outer door: 0 top, 1 bottom, 2 left, 3 right
   int door_x = -1, door_y = -1;
-  int P = -1;  // the partition's row (sides 0, 1) or column (2, 3); -1 without one
+  int P = -1;                        // the partition's row (sides 0, 1) or column (2, 3); -1 without one
   std::vector<POSITION*> partition;  // from its first cell, next to the side wall
 };
 bool rows(int side) { return side < 2; }
@@ -303,22 +302,24 @@ void PrintTo(const WareCase& c, std::ostream* os) { *os << c.name; }
 class ShopWares : public ::testing::TestWithParam<WareCase> {};
 
 const WareCase ware_cases[] = {
-    {"Wielding", function_wielding_bot}, {"Apparel", function_apparel_bot},
-    {"Equipment", function_equipment_bot}, {"Hospital", function_hospital_bot},
-    {"Workshop", function_workshop_bot}, {"Quest", function_quest_bot},
+    {"Wielding", function_wielding_bot}, {"Apparel", function_apparel_bot},   {"Equipment", function_equipment_bot},
+    {"Hospital", function_hospital_bot}, {"Workshop", function_workshop_bot}, {"Quest", function_quest_bot},
 };
 
 bool ware_fits(int function, const ITEM* item) {
   switch (function) {
-    case function_wielding_bot: return item->slot_letter == slot_weapon && !item->plain;
+    case function_wielding_bot:
+      return item->slot_letter == slot_weapon && !item->plain;
     case function_apparel_bot:
       return item->slot_letter >= slot_feet && item->slot_letter <= slot_head && !item->plain;
     case function_equipment_bot:
       // An E.T.U., or a device with rolled stats: never junk.
       return item->effect ? item->name.find("E.T.U.") != std::string::npos
                           : item->slot_letter == slot_device && !item->plain;
-    case function_hospital_bot: return item->name == "HEALING E.T.U.";
-    default: return false;
+    case function_hospital_bot:
+      return item->name == "HEALING E.T.U.";
+    default:
+      return false;
   }
 }
 
@@ -468,8 +469,9 @@ void PrintTo(const SignCase& c, std::ostream* os) { *os << c.name; }
 class CornerSigns : public ::testing::TestWithParam<SignCase> {};
 
 const SignCase sign_cases[] = {
-    {"Apparel", 'A', "Apparel Sign"},   {"Equipment", 'E', "Equipment Sign"}, {"Hospital", 'H', "Hospital Sign"},
-    {"Workshop", 'K', "Workshop Sign"}, {"Quest", 'Q', "Quest Sign"},         {"Wielding", 'W', "Wielding Sign"},
+    {"Apparel", 'A', "Apparel Sign"},   {"Equipment", 'E', "Equipment Sign"},
+    {"Hospital", 'H', "Hospital Sign"}, {"Workshop", 'K', "Workshop Sign"},
+    {"Quest", 'Q', "Quest Sign"},       {"Wielding", 'W', "Wielding Sign"},
     {"OtherLetter", 'Z', "Floor"},      {"GlyphZero", 0, "Floor"},
 };
 
@@ -478,8 +480,8 @@ TEST_P(CornerSigns, TheFourInnerCornersShowTheLetter) {
   Templates t = town_templates();
   const Rect r = {30, 8, 12, 10};
   Built b = build(t, false, r, 3, c.sign);
-  const int corners[4][2] = {{r.x + 1, r.y + 1}, {r.x + r.w - 1, r.y + 1}, {r.x + 1, r.y + r.h - 1},
-                             {r.x + r.w - 1, r.y + r.h - 1}};
+  const int corners[4][2] = {
+      {r.x + 1, r.y + 1}, {r.x + r.w - 1, r.y + 1}, {r.x + 1, r.y + r.h - 1}, {r.x + r.w - 1, r.y + r.h - 1}};
   for (const auto& p : corners) {
     const POSITION& cell = b.at(p[0], p[1]);
     EXPECT_EQ(cell.model, c.sign);
@@ -672,7 +674,11 @@ const Part parts[] = {
     {"outer door", [](Built& b, const Layout& l) { return &b.at(l.door_x, l.door_y); }},
     {"inner door", [](Built&, const Layout& l) { return l.partition.front(); }},
     {"bot", [](Built&, const Layout& l) { return bot_of(l); }},
-    {"stock cell", [](Built&, const Layout& l) { POSITION* bot = bot_of(l); return bot ? bot->stock : nullptr; }},
+    {"stock cell",
+     [](Built&, const Layout& l) {
+       POSITION* bot = bot_of(l);
+       return bot ? bot->stock : nullptr;
+     }},
     {"terminal", [](Built& b, const Layout&) { return find_fixtures(b).terminal; }},
     {"workbench", [](Built& b, const Layout&) { return find_fixtures(b).workbench; }},
 };
@@ -761,8 +767,7 @@ TEST_F(LinkThroughFiles, TheWayUpUnderABuildingStillLeadsBothWaysAfterAStaleLoad
 
     std::unique_ptr<ZONE> back(new ZONE);
     hero->age_ticks = 5000;  // stale: restocked, town doors reset
-    ASSERT_EQ(back->load_zone(exit.link_zone_x, exit.link_zone_y, exit.link_zone_z, false, false),
-              load_complete);
+    ASSERT_EQ(back->load_zone(exit.link_zone_x, exit.link_zone_y, exit.link_zone_z, false, false), load_complete);
     const POSITION& up = back->pos[exit.link_x][exit.link_y];
     expect_same_link(up, i, j, part.name);
     EXPECT_TRUE(back->has_cave) << part.name;
@@ -799,12 +804,9 @@ TEST(Building, IsClippedToTheGrid) {
 TEST(BuildingDeathTest, ASideBelowSevenEndsTheProgram) {
   Templates t = town_templates();
   auto zone = make_open_zone();
-  EXPECT_DEATH(zone->place_building(&t.wall, &t.floor, &t.door, &t.bot, 10, 10, 6, 9, 'W', false),
-               "at least 7");
-  EXPECT_DEATH(zone->place_building(&t.wall, &t.floor, &t.door, &t.floor, 10, 10, 9, 0, -1, true),
-               "at least 7");
-  EXPECT_DEATH(zone->place_building(&t.wall, &t.floor, &t.door, &t.floor, 10, 10, -3, 9, -1, false),
-               "at least 7");
+  EXPECT_DEATH(zone->place_building(&t.wall, &t.floor, &t.door, &t.bot, 10, 10, 6, 9, 'W', false), "at least 7");
+  EXPECT_DEATH(zone->place_building(&t.wall, &t.floor, &t.door, &t.floor, 10, 10, 9, 0, -1, true), "at least 7");
+  EXPECT_DEATH(zone->place_building(&t.wall, &t.floor, &t.door, &t.floor, 10, 10, -3, 9, -1, false), "at least 7");
 }
 
 }  // namespace
