@@ -378,26 +378,37 @@ TEST(Shop, AWorkshopHoldsLocktoolsMaterialsBlankCircuitsAndKitsInThatOrder) {
   EXPECT_EQ(stock.things[18].item, nullptr);
 }
 
-// A bottom door with the partition on row y+2 leaves a back room one row deep:
-// a bot in the last column has its stock on the sign corner, which stays a sign.
+// A bottom door with the partition on row y+2, or a right door with it on
+// column x+2, leaves a back room one line deep: a bot at the far end of the
+// partition has its stock on a sign corner, which stays a sign.
 TEST(Shop, AStockCellOnASignCornerKeepsTheSignAndHoldsTheWares) {
   const Rect r = {10, 10, 7, 7};
-  bool found = false;
-  for (unsigned seed = 1; seed <= 5000 && !found; ++seed) {
-    Templates t = town_templates(function_apparel_bot, 3);
-    Built b = build(t, true, r, seed, 'A');
-    const Layout l = read_layout(b);
-    POSITION* bot = bot_of(l);
-    ASSERT_NE(bot, nullptr);
-    if (l.side != 1 || l.P != r.y + 2 || bot->x != r.x + r.w - 1) continue;
-    found = true;
-    ASSERT_EQ(bot->stock, &b.at(r.x + r.w - 1, r.y + 1));
-    EXPECT_EQ(bot->stock->name, "Apparel Sign");
-    EXPECT_EQ(bot->stock->model, 'A');
-    EXPECT_EQ(bot->stock->stock_kind, function_apparel_bot);
-    EXPECT_GE(ware_count(*bot->stock), 7);
+  const struct {
+    const char* name;
+    int side, P, bot_x, bot_y, stock_x, stock_y;
+  } cases[] = {
+      {"bottom door", 1, r.y + 2, r.x + r.w - 1, r.y + 2, r.x + r.w - 1, r.y + 1},
+      {"right door", 3, r.x + 2, r.x + 2, r.y + r.h - 1, r.x + 1, r.y + r.h - 1},
+  };
+  for (const auto& c : cases) {
+    bool found = false;
+    for (unsigned seed = 1; seed <= 5000 && !found; ++seed) {
+      Templates t = town_templates(function_apparel_bot, 3);
+      Built b = build(t, true, r, seed, 'A');
+      const Layout l = read_layout(b);
+      POSITION* bot = bot_of(l);
+      ASSERT_NE(bot, nullptr);
+      if (l.side != c.side || l.P != c.P || bot->x != c.bot_x || bot->y != c.bot_y) continue;
+      found = true;
+      ASSERT_EQ(bot->stock, &b.at(c.stock_x, c.stock_y)) << c.name;
+      EXPECT_EQ(bot->stock->name, "Apparel Sign") << c.name;
+      EXPECT_EQ(bot->stock->model, 'A') << c.name;
+      EXPECT_EQ(bot->stock->color, colour565(2, 22, 15)) << c.name;
+      EXPECT_EQ(bot->stock->stock_kind, function_apparel_bot) << c.name;
+      EXPECT_GE(ware_count(*bot->stock), 7) << c.name;
+    }
+    EXPECT_TRUE(found) << c.name;
   }
-  EXPECT_TRUE(found);
 }
 
 // --- Lone buildings --------------------------------------------------------
