@@ -107,11 +107,12 @@ class ZONE {
   // (worldgen/terrain.cpp).
   void create_zone(int flora, int biome, int x, int y, int z, bool keep);
 
-  // Draws one rectangular building with its outer walls on columns x and
-  // x + w and rows y and y + h from the template cells: a shop whose kind is
-  // the bot's function, or, when `bot` is `floor` itself, a lone building.
-  // `sign` is the corner signs' glyph or -1; `extras` adds a Terminal and a
-  // Workbench (worldgen/buildings.cpp).
+  // Draws one building from the four templates, its outer walls on columns x
+  // and x+w and rows y and y+h: a shop when `bot` is not `floor` itself (the
+  // bot's function is the shop's kind, its level the wares'), else a lone
+  // building; `sign` the corner signs' letter or -1; `extras` a Terminal and a
+  // Workbench. Cells off the grid and travel links are left as they are. w and
+  // h below 7 end the program (worldgen/buildings.cpp).
   void place_building(const POSITION* wall, const POSITION* floor, const POSITION* door,
                       const POSITION* bot, int x, int y, int w, int h, int sign, bool extras);
 

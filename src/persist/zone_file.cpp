@@ -257,13 +257,13 @@ bool POSITION::load_position(PACKFILE* file, bool attach, ZONE* zone) {
   return in.whole;
 }
 
-void restock_cell(POSITION& cell) {
+void restock_cell(POSITION& cell, int level) {
   if (cell.stock_kind == 0) return;
   const int n = rand() % 7 + 8;
   if (cell.stock_kind < function_wielding_bot || cell.stock_kind > function_workshop_bot) return;
   const int last = cell.stock_kind == function_workshop_bot ? restock_slots_workshop : n - 1;
   for (int slot = first_ground_slot; slot <= last; ++slot) {
-    ITEM* item = make_stock_item(cell.stock_kind, slot, cell.level);
+    ITEM* item = make_stock_item(cell.stock_kind, slot, level);
     item->x = cell.x;
     item->y = cell.y;
     delete cell.things[slot].item;
@@ -347,7 +347,7 @@ int ZONE::load_zone(int x, int y, int z, bool peek, bool skip_rating) {
       read_position_record(in, cell, !stale, this);
       if (!in.whole) break;
       if (stale) {
-        restock_cell(cell);
+        restock_cell(cell, cell.level);
         if (zone_type == zone_town && cell.model == model_door) reset_door(cell);
       }
       if (cell.model == model_cave_entrance && cell.land == land_link) has_cave = true;

@@ -36,7 +36,8 @@ void write_position(const POSITION& cell, PACKFILE* file);
 // short or out of range (see POSITION::load_position).
 void read_position_record(FieldReader& in, POSITION& cell, bool attach, ZONE* zone);
 
-// Makes a shop's wares anew on its stock cell (stock_kind 1 to 5): the
-// count is drawn for every stock cell (stock_kind not 0), the quest
-// building's too, so the draws stay in step.
-void restock_cell(POSITION& cell);
+// Makes a shop's wares of `level` anew on its stock cell (stock_kind 1 to
+// 5): the count is drawn for every stock cell (stock_kind not 0), the quest
+// building's too, so the draws stay in step. A stale load passes the cell's
+// own level; a new building, its bot's (the first stocking is the same rule).
+void restock_cell(POSITION& cell, int level);
