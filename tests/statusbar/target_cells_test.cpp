@@ -309,6 +309,21 @@ TEST_F(CellPanel, BrowsingShowsTheFirstWare) {
   (void)bot;
 }
 
+TEST_F(CellPanel, BrowsingStartsAtTheFirstWareWhateverTheStackShowedBefore) {
+  target_merchant(41, 25);
+  ITEM* first = put_ground_item(zone.get(), 41, 26, "FIRST");
+  first->value = 1;
+  put_ground_item(zone.get(), 41, 26, "SECOND")->value = 2;
+  put_ground_item(zone.get(), 41, 26, "THIRD")->value = 3;
+  stack_object = 3;
+  hero->credits = 10;
+  frame({KEY_B});
+  EXPECT_EQ(stack_object, 1);
+  frame({KEY_U});
+  EXPECT_EQ(hero->inventory[0], first) << "the ware shown is the ware bought";
+  EXPECT_FLOAT_EQ(hero->credits, 10 - value_item(first, false));
+}
+
 TEST_F(CellPanel, ABotWithNothingForSaleSaysSo) {
   POSITION& bot = target_merchant(41, 25);
   frame({KEY_B});
