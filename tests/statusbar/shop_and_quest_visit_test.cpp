@@ -103,7 +103,9 @@ class TownVisit : public StatusBarTest {
   // panel draws.
   void expect_player_record_sound() {
     const std::string bytes = written_bytes([&](PACKFILE* f) { hero->save_actor(f); });
-    ASSERT_TRUE(read_from(bytes, [&](PACKFILE* f) { return hero->load_actor(f, nullptr, nullptr, nullptr); }));
+    ASSERT_TRUE(read_from(bytes, [&](PACKFILE* f) {
+      return hero->load_actor(f, nullptr, nullptr, nullptr);
+    }));
     EXPECT_EQ(written_bytes([&](PACKFILE* f) { hero->save_actor(f); }), bytes);
     int mode = display_mode;
     display_mode = mode_quest;
@@ -278,7 +280,8 @@ class QuestVisit : public TownVisit, public ::testing::WithParamInterface<QuestC
   ACTOR* person_named(ZONE* z, const std::string& name) {
     for (auto& column : z->pos)
       for (POSITION& c : column)
-        if (c.things[slot_actor].actor && c.things[slot_actor].actor->name == name) return c.things[slot_actor].actor;
+        if (ACTOR* a = c.things[slot_actor].actor)
+          if (a->name == name) return a;
     return nullptr;
   }
 

@@ -12,13 +12,12 @@
 #include "model/level_curve.h"
 #include "model/messages.h"
 #include "model/world.h"
-#include "persist/slots.h"
 #include "shell/present.h"
 #include "statusbar/command_rules.h"
 #include "statusbar/locator_quest.h"
 #include "statusbar/status.h"
 #include "statusbar/target_cells.h"
-#include "support/random_draws.h"
+#include "support/file_fields.h"
 #include "support/status_fixtures.h"
 
 namespace {
@@ -118,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"ApparelBot", function_apparel_bot, 0, "(B)rowse"},
                       LabelCase{"EquipmentBot", function_equipment_bot, 0, "(B)rowse"},
                       LabelCase{"HospitalBot", function_hospital_bot, 0, "(B)rowse"},
-                      LabelCase{"WorkshopBotBeforeItsRock", function_workshop_bot, destroy_minable, "(B)rowse"},
+                      LabelCase{"WorkshopBotBeforeItsRock", function_workshop_bot, destroy_minable,
+                                "(B)rowse"},
                       LabelCase{"Tree", 0, destroy_breakable, "(M)Destroy"},
                       LabelCase{"Rock", 0, destroy_minable, "(M)ine"},
                       LabelCase{"AnyHigherDestroyTypeIsMined", 0, 3, "(M)ine"},
@@ -139,7 +139,8 @@ class BotRefusals : public CellPanel, public ::testing::WithParamInterface<Refus
  protected:
   void set_up_bot(int x, int y) {
     const RefusalCase& c = GetParam();
-    POSITION& bot = c.function == function_quest_bot ? target_bot(x, y, c.function) : target_merchant(x, y, c.function);
+    POSITION& bot = c.function == function_quest_bot ? target_bot(x, y, c.function)
+                                                     : target_merchant(x, y, c.function);
     if (bot.stock) put_ground_item(zone.get(), bot.stock->x, bot.stock->y, "WARE");
     if (c.with_quest) give_quest(quest_talk, 55, 0);
   }
@@ -277,9 +278,13 @@ TEST_F(CellPanel, CompletingHandsTheRewardToTheBackpackAndTheQuestLetsItGo) {
   EXPECT_EQ(last_sample_call.frequency, 1000);
   EXPECT_EQ(zone->faction_rating, 115) << "no upper bound here";
 
-  // The record is saved without the reward, and a new quest releases
-  // nothing the backpack holds.
-  save_player_slot(0);
+  // The record is written without the reward and reads back the same, and a
+  // new quest releases nothing the backpack holds.
+  const std::string bytes = written_bytes([&](PACKFILE* f) { hero->save_actor(f); });
+  ASSERT_TRUE(read_from(bytes, [&](PACKFILE* f) { return hero->load_actor(f, nullptr, nullptr, nullptr); }));
+  EXPECT_EQ(written_bytes([&](PACKFILE* f) { hero->save_actor(f); }), bytes);
+  reward = hero->inventory[1];
+  ASSERT_NE(reward, nullptr);
   frame();
   frame({KEY_R});
   ASSERT_NE(hero->quest.kind, quest_none);
@@ -290,7 +295,7 @@ TEST_F(CellPanel, CompletingHandsTheRewardToTheBackpackAndTheQuestLetsItGo) {
 // ---- Merchant bots ------------------------------------------------------------------
 
 TEST_F(CellPanel, BrowsingShowsTheFirstWare) {
-  POSITION& bot = target_merchant(41, 25);
+  target_merchant(41, 25);
   ITEM* first = put_ground_item(zone.get(), 41, 26, "FIRST");
   put_ground_item(zone.get(), 41, 26, "SECOND");
   hero->credits = 12.5f;
@@ -306,7 +311,6 @@ TEST_F(CellPanel, BrowsingShowsTheFirstWare) {
   EXPECT_TRUE(label_at(446, "P(U)rchase"));
   EXPECT_TRUE(shows(1680, 433, font2871, C_Light_Grey, "Credits: 12.5"));
   EXPECT_TRUE(label_at(456, "(N)ext Item"));
-  (void)bot;
 }
 
 TEST_F(CellPanel, BrowsingStartsAtTheFirstWareWhateverTheStackShowedBefore) {
@@ -434,7 +438,8 @@ TEST_F(CellPanel, HoldingDShowsThePropertiesInsideTheMirrorRegion) {
   rectfill(buffer, 1500, 401, 1919, 479, 0x4321);
   frame({KEY_D});
   EXPECT_TRUE(shows(1500, 402, smallfont, C_Green, "2.")) << "numbered by the stack entry";
-  EXPECT_TRUE(shows(1513, 402, smallfont, C_Grey, text_of("[L1] SWORD (f)  VALUE[%.1f]", value_item(sword, false))));
+  EXPECT_TRUE(shows(1513, 402, smallfont, C_Grey,
+                    text_of("[L1] SWORD (f)  VALUE[%.1f]", value_item(sword, false))));
   EXPECT_TRUE(shows(1509, 412, smallfont, 0xffff, "DAMAGE +4.0"));
   EXPECT_EQ(getpixel(buffer, 1919, 479), 0) << "the panel's ground is cleared";
   EXPECT_EQ(getpixel(buffer, MAP_CACHE_X, 440), 0x1234) << "the map cache is left alone";
