@@ -23,8 +23,9 @@ class StartZone : public HeadlessTest {
     player = new ACTOR;
   }
   void TearDown() override {
-    if (player && player->zone) delete player->zone;  // releases the player standing in it
-    else delete player;
+    // A zone never releases the player: the zone goes first, then he does.
+    if (player) delete player->zone;
+    delete player;
     player = nullptr;
     HeadlessTest::TearDown();
   }
