@@ -118,18 +118,18 @@ int ACTOR::drop_item(int slot) {
   return 1;
 }
 
+int first_free_backpack_slot(const ACTOR* actor) {
+  for (int s = inv_backpack; s < inv_backpack + inv_backpack_count; s++)
+    if (!actor->inventory[s]) return s;
+  return -1;
+}
+
 int ACTOR::get_item(POSITION* cell, int k) {
   if (!cell || k < first_ground_slot || k >= things_per_cell) return 0;
   ITEM* item = cell->things[k].item;
   if (!item) return 0;
 
-  int free_slot = -1;
-  for (int s = inv_backpack; s < inv_backpack + inv_backpack_count; s++) {
-    if (!inventory[s]) {
-      free_slot = s;
-      break;
-    }
-  }
+  int free_slot = first_free_backpack_slot(this);
   if (free_slot < 0) return -1;
 
   inventory[free_slot] = item;

@@ -24,5 +24,9 @@ class ITEM;
 // The item stays in its slot: the caller moves it.
 void take_off(ACTOR* actor, ITEM* item);
 
+// The first empty backpack slot (0..17) of the actor, -1 when all are taken:
+// where a taken, stolen or handed-over item goes.
+int first_free_backpack_slot(const ACTOR* actor);
+
 // ACTOR::drop_item and ACTOR::get_item (declared with the actor) live in
 // ground_and_doors.cpp too.

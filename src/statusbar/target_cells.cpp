@@ -8,6 +8,7 @@
 #include "media/resources.h"
 #include "media/sound.h"
 #include "model/actor.h"
+#include "model/ground_and_doors.h"
 #include "model/item.h"
 #include "model/level_curve.h"
 #include "model/messages.h"
@@ -70,12 +71,6 @@ void request_quest(const POSITION* bot) {
   player->quests += 1;
 }
 
-int first_free_backpack_slot() {
-  for (int slot = inv_backpack; slot < inv_backpack + inv_backpack_count; slot++)
-    if (!player->inventory[slot]) return slot;
-  return -1;
-}
-
 // The reward changes owner: the backpack holds it from now on and the quest
 // no longer names it, so nothing releases it twice.
 void complete_quest(const POSITION* bot) {
@@ -85,7 +80,7 @@ void complete_quest(const POSITION* bot) {
     add_message("UNFINISHED QUEST", C_White);
     return;
   }
-  int slot = first_free_backpack_slot();
+  int slot = first_free_backpack_slot(player);
   if (slot == -1) {
     add_message("YOUR INVENTORY IS FULL", C_White);
     return;

@@ -169,12 +169,6 @@ void group_request(ACTOR* target) {
   }
 }
 
-int first_empty_backpack_slot(const ACTOR* actor) {
-  for (int s = inv_backpack; s < inv_backpack + inv_backpack_count; s++)
-    if (!actor->inventory[s]) return s;
-  return -1;
-}
-
 void steal(ACTOR* target) {
   if (!latch_fires(latch_steal, key[KEY_G])) return;
   if (!check_reach(target->x, target->y)) return;
@@ -182,7 +176,7 @@ void steal(ACTOR* target) {
     add_message("TARGET HAS YOU TARGETED", C_White);
     return;
   }
-  int free_slot = first_empty_backpack_slot(player);
+  int free_slot = first_free_backpack_slot(player);
   if (free_slot < 0) {
     add_message("YOUR INVENTORY IS FULL", C_White);
     return;
