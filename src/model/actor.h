@@ -299,7 +299,8 @@ float eff_attack_delay(const ACTOR* actor);
 // max(1, max(1, effective stamina) x 4.2857 + the active items' `hp`).
 float max_health(const ACTOR* actor);
 
-// The first empty backpack slot (0..17) of the actor, or -1 when all are taken.
+// The first empty backpack slot (0..17) of the actor, -1 when all are taken:
+// where a taken, stolen, made or handed-over item goes.
 int first_empty_backpack_slot(const ACTOR* actor);
 
 // The health the actor's own stamina gives, 4.2857 x own stamina with no

@@ -24,5 +24,6 @@ class ITEM;
 // The item stays in its slot: the caller moves it.
 void take_off(ACTOR* actor, ITEM* item);
 
+
 // ACTOR::drop_item and ACTOR::get_item (declared with the actor) live in
 // ground_and_doors.cpp too.

@@ -64,6 +64,11 @@ bool check_reach(int x, int y) {
   return false;
 }
 
+POSITION* ground_cell_of(const ITEM* item) {
+  if (item->x < 0 || item->x >= zone_width || item->y < 0 || item->y >= zone_height) return nullptr;
+  return &player->zone->pos[item->x][item->y];
+}
+
 bool check_not_blacklisted() {
   if (player->zone->faction_rating >= -14) return true;
   add_message("YOU ARE BLACKLISTED", C_Red);

@@ -8,6 +8,8 @@
 
 struct FONT;
 class ACTOR;
+class ITEM;
+class POSITION;
 
 // `downkey` entries of the status bar's one-shot commands.
 enum StatusLatch {
@@ -73,6 +75,11 @@ bool within_reach(int x, int y);
 // The reach test with its refusal: out of reach posts "YOU ARE TOO FAR AWAY"
 // in white and answers false.
 bool check_reach(int x, int y);
+
+// The cell of the player's zone that a ground item lies on, by its x and y
+// (an ordinary cell, or a merchant bot's stock cell while trading); null when
+// they lie outside the zone.
+POSITION* ground_cell_of(const ITEM* item);
 
 // Merchant and quest bots serve nobody the zone hates: with the player's zone
 // rated below -14 this posts "YOU ARE BLACKLISTED" in red and answers false.

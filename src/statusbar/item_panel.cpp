@@ -8,6 +8,7 @@
 #include "model/item.h"
 #include "model/level_curve.h"
 #include "model/world.h"
+#include "persist/fields.h"
 #include "statusbar/command_rules.h"
 #include "statusbar/status.h"
 
@@ -178,4 +179,14 @@ void draw_item_stats(ITEM* item, const std::string& shown_name, int shown_range,
   else bonus_columns(item, shown_range, shown_duration, shown_delay);
 
   set_clip_rect(buffer, cl, ct, cr, cb);
+}
+
+void draw_item_properties(const ITEM* item) {
+  if (item->is_etu == 1 && item->effect) {
+    std::string name = item->name + " EFFECT +" + int_to_char(static_cast<long>(item->charges));
+    draw_item_stats(item->effect, name, item->effect_range, item->effect_duration, item->delay_left,
+                    value_item(item, true));
+  } else {
+    draw_item_stats(const_cast<ITEM*>(item), "", 0, 0.0f, 0, -1.0f);
+  }
 }

@@ -24,3 +24,9 @@ int item_type_colour(int type);
 // mirror region.
 void draw_item_stats(ITEM* item, const std::string& shown_name, int shown_range,
                      float shown_duration, int shown_delay, float shown_value);
+
+// The property panel of an item as the lists and the ground show it: an ETU
+// (one that carries its effect) shows its effect under the ETU's name + " EFFECT
+// +" and its whole charges, with its range, duration and wait and the price of
+// one reload; any other item shows itself, at its own worth.
+void draw_item_properties(const ITEM* item);

@@ -274,8 +274,8 @@ bool target_next_in_stack(POSITION* cell) {
 // trading, Purchase (U without D). A get_item that finds nothing in the slot
 // changes nothing.
 void item_commands(ITEM* item) {
-  if (item->x < 0 || item->x >= zone_width || item->y < 0 || item->y >= zone_height) return;
-  POSITION* cell = &player->zone->pos[item->x][item->y];
+  POSITION* cell = ground_cell_of(item);
+  if (!cell) return;
 
   bool get = (key[KEY_G] && display_mode == mode_target) || double_click[0];
   if (!get) {

@@ -376,6 +376,8 @@ TEST_F(Combat, AKilledNpcDropsItsBelongingsLeavesTheMapAndStaysReadable) {
   EXPECT_TRUE(buried(a));
   zone->reset();
   EXPECT_TRUE(zone->buried().empty());
+  // The reset let the player go; standing again, he is released with the zone.
+  zone->pos[hero->x][hero->y].things[slot_actor].set_actor(hero);
 }
 
 TEST_F(Combat, TheDeadAreNotKilledTwice) {

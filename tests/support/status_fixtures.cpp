@@ -20,6 +20,7 @@ void reset_status_state() {
   selected_object = -1;
   stack_object = 1;
   player_trading = false;
+  quest_limit = false;
   health_bar = 0.0f;
   for (int i = 0; i < 2; i++) old_health[i] = old_health_diff[i] = old_health_clr[i] = 0.0f;
   t0 = 0.0f;

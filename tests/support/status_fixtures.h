@@ -13,9 +13,9 @@
 #include "support/playfield_fixtures.h"
 
 // The status bar's state as at program start: the Target panel, the
-// Inventory range, no selection, no trading, the readouts at 0, every latch
-// clear, no double click, no key down, black text background; no device
-// switched on, no quick ETU bound, no Shift.
+// Inventory range, no selection, no trading, no quest handed out yet, the
+// readouts at 0, every latch clear, no double click, no key down, black text
+// background; no device switched on, no quick ETU bound, no Shift.
 void reset_status_state();
 
 class StatusBarTest : public PlayfieldTest {
