@@ -6,10 +6,7 @@
 
 #include <string>
 
-#include "model/upcalls.h"  // show_map, locator_string and the locator's place
-
-extern int bm_zone_x, bm_zone_y, bm_zone_z;
-extern int bm_x, bm_y;
+#include "model/upcalls.h"  // show_map, the locator's place and label, the bookmark
 
 // The Locator panel (mode 2) and the Quest panel (mode 5); they arrive later
 // and until then show only the frame.
