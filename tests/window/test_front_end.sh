@@ -24,8 +24,13 @@ pixels_differ() {
     <(convert "$SHOTS/$2.png" -crop "$5x$6+$3+$4" +repage png:-) null: 2>&1 | cut -d' ' -f1
 }
 
-# The pixels of the 8 by 8 cell (c, r) of a shot: c, r, shot.
-cell_pixels() { convert "$SHOTS/$3.png" -crop "8x8+$(( $1 * 8 ))+$(( $2 * 8 ))" +repage txt:- | tail -n +2; }
+# Where the player's glyph lights the 8 by 8 cell (c, r) of a shot: the
+# pixels in appearance 5's colour (8, 27, 7), shown as #426D39 (the target
+# outline drawn over the cell pulses, so only the glyph is compared): c, r, shot.
+cell_pixels() {
+  convert "$SHOTS/$3.png" -crop "8x8+$(( $1 * 8 ))+$(( $2 * 8 ))" +repage txt:- |
+    awk '$3 == "#426D39" {print $1}' | tr '\n' ' '
+}
 
 # A click as a hand makes it, held over a few frames: the screens poll the
 # button once per frame. The pointer stays inside the game's window: leaving
@@ -108,6 +113,7 @@ sleep 0.5
 screenshot front-play-walked
 # The player's cell looks as it did at (40, 25) before the steps.
 player_look=$(cell_pixels 40 25 front-play-start)
+[ -n "$player_look" ] || fail "the player in appearance 5 is not at (40, 25)"
 cell=""
 for c in $(seq 40 52); do
   if [ "$(cell_pixels "$c" 25 front-play-walked)" = "$player_look" ]; then cell=$c; break; fi
