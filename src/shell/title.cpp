@@ -262,10 +262,10 @@ void begin_with_slot(int slot) {
   play_game_sample(snd_click, 200, 128, 1000);
   hide_pointer();
   replace_player();
-  reset_character_globals();
   if (!load_player_slot(Playing_Slot, false, -1, -1)) {
-    // An unreadable record may have filled part of the actor and of the
-    // globals before it was given up: the new character starts clean.
+    // A new character starts from start-up's values, not from what the last
+    // preview left in the globals (or, had the record turned unreadable
+    // since its preview, from what it filled in before it was given up).
     replace_player();
     reset_character_globals();
     player->level = 1;
