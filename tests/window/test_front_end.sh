@@ -4,7 +4,8 @@
 # appearance, FINISHED, a few steps, ESC. A second start shows the
 # character's preview in slot 0 and loads him into the same zone and cell.
 # Each screen sleeps between its polls. Close button and SIGTERM on the
-# title screen end the game at once without saving a slot. Screenshots of
+# title screen, and ESC on the story and creation screens, end the game at
+# once without saving a slot. Screenshots of
 # the title, story and creation screens are kept.
 . "$(dirname "$0")/lib.sh"
 CLOSE_WINDOW=${4:?the close_window helper}
@@ -160,4 +161,17 @@ kill -s TERM "$GAME_PID"
 wait_for_exit 10
 [ "$EXIT_CODE" = "0" ] || fail "exit code $EXIT_CODE after SIGTERM on the title screen"
 ls "$RUN"/gamedata/player* >/dev/null 2>&1 && fail "a slot was written by SIGTERM"
+# ESC on the story screen and on creation: the same, the character unsaved.
+for screen in story create; do
+  start_game
+  wait_for_window
+  sleep 1
+  send_key 0
+  sleep 0.5
+  [ "$screen" = create ] && { send_key space; sleep 0.5; }
+  send_key Escape
+  wait_for_exit 10
+  [ "$EXIT_CODE" = "0" ] || fail "exit code $EXIT_CODE after ESC on the $screen screen"
+  ls "$RUN"/gamedata/player* >/dev/null 2>&1 && fail "a slot was written by ESC on the $screen screen"
+done
 echo "front end: title, story, creation, play, a second start in the same cell; quits on the title screen"
