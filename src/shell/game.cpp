@@ -53,6 +53,11 @@ namespace {
 // process between the zone file and the slot files.
 std::atomic<bool> quitting{false};
 
+// Set when play begins and never cleared: from then on a switch-out only
+// stops the loops, also a second one that comes before Quit has begun
+// (game_playing is already clear then, but there is play to save).
+std::atomic<bool> play_begun{false};
+
 void on_quit_signal(int) {
   quit_signalled = true;
   in_help = false;
@@ -215,6 +220,7 @@ void begin_play() {
     if (it && !it->plain && it->active && it->slot_letter == slot_device) ++player_devices_active;
   }
   game_playing = true;
+  play_begun = true;
   player->sessions += 1;
   begin_age_ticks = player->age_ticks;
 }
@@ -390,7 +396,7 @@ void Quit() {
 
 void force_quit() {
   if (quitting) return;  // Quit saves and ends the process itself
-  if (!game_playing) {
+  if (!play_begun) {
     // Nothing of play to save; only a file being written must be finished.
     wait_for_file_writes();
     _exit(0);
