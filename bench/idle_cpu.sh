@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Processor time of the game standing idle: the real binary in a private Xvfb,
-# measured over 10 s of play with no input, as per cent of one core (user and
+# measured over 10 s of play with no input (and 3 s on each front-end screen), as per cent of one core (user and
 # system time of the game's process, all its threads).
 #   bench/idle_cpu.sh [build/2871 [build/2871.dat]]
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +15,16 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
 start_xvfb
 start_game
 wait_for_window
-sleep 2  # past start-up and the first full frames
+sleep 1
+printf 'title screen: %s %% of a core\n' "$(cpu_percent 3)"
+send_key 0
+sleep 0.5
+printf 'story screen: %s %% of a core\n' "$(cpu_percent 3)"
+send_key space
+sleep 0.5
+printf 'character creation: %s %% of a core\n' "$(cpu_percent 3)"
+send_key Return
+sleep 2  # past the start zone and the first full frames
 hz=$(getconf CLK_TCK)
 t0=$(cpu_ticks)
 w0=$(date +%s.%N)

@@ -34,6 +34,15 @@ extern int locator_x, locator_y;
 extern int player_spawn_x, player_spawn_y;
 extern int tele_x, tele_y, tele_zone_x, tele_zone_y, tele_zone_z;
 
+// What the save slot carries besides the record (persist/slots.cpp reads and
+// writes them): statusbar/locator_quest.cpp's bookmark and shell/game.cpp's
+// quick-ETU bindings, the inventory slot bound to F2 ... F12 or no_shortcut.
+extern int bm_zone_x, bm_zone_y, bm_zone_z;
+extern int bm_x, bm_y;
+const int no_shortcut = -1;
+const int quick_etu_keys = 11;
+extern int quick_etu[quick_etu_keys];
+
 // statusbar/status.cpp: a quest was handed out during this stay in the zone.
 extern bool quest_limit;
 

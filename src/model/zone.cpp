@@ -62,6 +62,11 @@ void ZONE::release_dead() {
   dead.clear();
 }
 
+bool zone_address_valid(long x, long y, long z) {
+  return x >= zone_coordinate_min && x <= zone_coordinate_max && y >= zone_coordinate_min &&
+         y <= zone_coordinate_max && z >= zone_coordinate_min && z <= zone_depth_max;
+}
+
 POSITION* cell_of(const ACTOR* actor) {
   if (!actor->zone) return nullptr;
   if (actor->x < 0 || actor->x >= zone_width || actor->y < 0 || actor->y >= zone_height)

@@ -36,6 +36,13 @@ const float never_visited = -2000.0f;  // `last_visit` of a zone never left or s
 // The cell an actor stands on, or null when it is in no zone or off the grid.
 POSITION* cell_of(const ACTOR* actor);
 
+// A zone address the world can hold: X and Y 2..99999, Z from 2 up to 50001
+// (caves below the surface 50000, space 50001).
+const int zone_coordinate_min = 2;
+const int zone_coordinate_max = 99999;
+const int zone_depth_max = 50001;
+bool zone_address_valid(long x, long y, long z);
+
 // Several MB: always made on the heap (`new ZONE`), never copied or moved.
 class ZONE {
  public:

@@ -196,7 +196,9 @@ void write_player_part(const ACTOR& a, PACKFILE* file) {
 }
 
 void read_player_part(FieldReader& in, ACTOR& a, int* zx, int* zy, int* zz) {
-  const long zone_x = in.i(), zone_y = in.i(), zone_z = in.i();
+  long zone_x = in.i(), zone_y = in.i(), zone_z = in.i();
+  // A player whose zone the world cannot hold comes back in the start zone.
+  if (!zone_address_valid(zone_x, zone_y, zone_z)) zone_x = zone_y = zone_z = start_zone_coordinate;
   if (zx) *zx = static_cast<int>(zone_x);
   if (zy) *zy = static_cast<int>(zone_y);
   if (zz) *zz = static_cast<int>(zone_z);
@@ -206,23 +208,37 @@ void read_player_part(FieldReader& in, ACTOR& a, int* zx, int* zy, int* zz) {
   const float night = in.f();
   const long spawn_x = in.i(), spawn_y = in.i();
   const long tx = in.i(), ty = in.i(), tzx = in.i(), tzy = in.i(), tzz = in.i();
-  // The locator and the pending teleporter name cells the game indexes.
-  if (!cell_or_unset(lx, ly) || !cell_or_unset(tx, ty)) in.reject();
   if (in.whole) {
-    locator_zone_x = lzx;
-    locator_zone_y = lzy;
-    locator_zone_z = lzz;
-    locator_x = lx;
-    locator_y = ly;
-    locator_string = label;
+    // The locator, the respawn point and the pending teleporter name zones
+    // and cells the game goes to; one the world cannot hold is put back to
+    // its start value and the character is kept.
+    if (zone_address_valid(lzx, lzy, lzz) && cell_or_unset(lx, ly)) {
+      locator_zone_x = lzx;
+      locator_zone_y = lzy;
+      locator_zone_z = lzz;
+      locator_x = lx;
+      locator_y = ly;
+      locator_string = label;
+    } else {
+      reset_locator();
+    }
     loaded_night_timer = static_cast<int>(night);
-    player_spawn_x = spawn_x;
-    player_spawn_y = spawn_y;
-    tele_x = tx;
-    tele_y = ty;
-    tele_zone_x = tzx;
-    tele_zone_y = tzy;
-    tele_zone_z = tzz;
+    if (zone_address_valid(spawn_x, spawn_y, start_zone_coordinate)) {
+      player_spawn_x = spawn_x;
+      player_spawn_y = spawn_y;
+    } else {
+      reset_respawn_point();
+    }
+    const bool no_link = tx == -1 && ty == -1 && tzx == -1 && tzy == -1 && tzz == -1;
+    if (!no_link && zone_address_valid(tzx, tzy, tzz) && cell_in_range(tx, ty)) {
+      tele_x = tx;
+      tele_y = ty;
+      tele_zone_x = tzx;
+      tele_zone_y = tzy;
+      tele_zone_z = tzz;
+    } else {
+      reset_teleporter_link();
+    }
   }
   a.quest.kind = in.i();
   if (a.quest.kind != quest_none) read_quest_block(in, a.quest);
@@ -384,8 +400,16 @@ void read_actor_record(FieldReader& in, ACTOR& a, int* zx, int* zy, int* zz) {
   a.model = in.i();
   a.color = in.i();
   a.level = in.i();
-  const long x = in.i(), y = in.i();
-  if (!cell_in_range(x, y)) in.reject();
+  long x = in.i(), y = in.i();
+  if (!cell_in_range(x, y)) {
+    // The player is kept and comes back at the middle of his zone.
+    if (&a == player) {
+      x = start_cell_x;
+      y = start_cell_y;
+    } else {
+      in.reject();
+    }
+  }
   a.x = x;
   a.y = y;
   for (float ACTOR::*f : actor_floats) a.*f = in.f();

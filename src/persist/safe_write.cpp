@@ -130,3 +130,7 @@ bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& w
 void wait_for_file_writes() { file_write_lock.lock(); }
 
 void release_file_writes() { file_write_lock.unlock(); }
+
+FileWriteGroup::FileWriteGroup() { file_write_lock.lock(); }
+
+FileWriteGroup::~FileWriteGroup() { file_write_lock.unlock(); }

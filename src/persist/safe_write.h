@@ -39,3 +39,14 @@ void wait_for_file_writes();
 
 // Undoes wait_for_file_writes (same thread); only tests need it.
 void release_file_writes();
+
+// Held while a save of several files that belong together runs (a save
+// slot): wait_for_file_writes on another thread waits until the last of them
+// is in place, not only the one being written.
+class FileWriteGroup {
+ public:
+  FileWriteGroup();
+  ~FileWriteGroup();
+  FileWriteGroup(const FileWriteGroup&) = delete;
+  FileWriteGroup& operator=(const FileWriteGroup&) = delete;
+};

@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "model/actor.h"
-#include "model/arrival.h"
 #include "model/item.h"
 #include "model/messages.h"
 #include "model/zone.h"
@@ -24,6 +23,7 @@
 #include "persist/slots.h"
 #include "persist/world_key.h"
 #include "shell/help.h"
+#include "shell/title.h"
 #include "media/input.h"
 #include "media/platform.h"
 #include "shell/playfield.h"
@@ -38,13 +38,13 @@
 std::atomic<bool> game_playing{false};
 std::atomic<bool> in_help{false};
 std::atomic<bool> play_begun{false};
+std::atomic<bool> quit_signalled{false};
 
 bool slow_motion = false;
 int autorun_mode = 0;
 bool autorun_tap = false;
 int autorun_timer[4] = {};
-int quick_etu[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int begin_age_ticks = 0;
+int quick_etu[quick_etu_keys] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 int offset[24] = {-1, 1, -2, 2, -3, 3, -4, 4, -5, 5, -6, 6,
                   -7, 7, -8, 8, -9, 9, -10, 10, -11, 11, -12, 12};
 
@@ -53,11 +53,6 @@ namespace {
 // Set once Quit has begun to save: a second switch-out must not end the
 // process between the zone file and the slot files.
 std::atomic<bool> quitting{false};
-
-// Set by SIGTERM, SIGINT or SIGHUP: the main loop saves and quits at the end
-// of its pass, as after ESC. A signal during the save only sets it again, so
-// the save is never cut short.
-std::atomic<bool> quit_signalled{false};
 
 void on_quit_signal(int) {
   quit_signalled = true;
@@ -199,7 +194,7 @@ int run_game() {
   for (int& q : quick_etu) q = no_shortcut;
   for (int& t : autorun_timer) t = 0;
 
-  enter_start_zone();
+  title_screen();
   begin_play();
 
   if (key[KEY_ESC] || quit_signalled) Quit();
@@ -209,15 +204,6 @@ int run_game() {
     if (key[KEY_ESC] || !game_playing || quit_signalled) break;
   }
   Quit();
-}
-
-// Until the title screen lands: the player enters the start zone as a new
-// character does, on a fresh zone object.
-void enter_start_zone() {
-  player->level = 1;
-  player->zone = new ZONE();
-  player->zone->request_zone(player, 50000, 50000, 50000, true, false);
-  place_arrival(player, player->zone, 40, 25);
 }
 
 void begin_play() {

@@ -4,6 +4,9 @@
 
 #include <atomic>
 
+#include "model/upcalls.h"  // quick_etu, no_shortcut
+#include "persist/slots.h"  // begin_age_ticks
+
 
 // The main loop and the help loop run while these are set; the display-switch
 // callback clears them from the library's own thread, hence atomic.
@@ -13,23 +16,20 @@ extern std::atomic<bool> in_help;
 // that Quit saves, however often the library calls back.
 extern std::atomic<bool> play_begun;
 
+// Set by SIGTERM, SIGINT or SIGHUP: the main loop saves and quits at the end
+// of its pass, as after ESC, and the front-end screens end as on ESC. A
+// signal during a save only sets it again, so the save is never cut short.
+extern std::atomic<bool> quit_signalled;
+
 extern bool slow_motion;
 extern int autorun_mode;          // 0 none, 1 up, 2 down, 3 left, 4 right
 extern bool autorun_tap;          // an arrow is held since its first press
 extern int autorun_timer[4];      // double-tap windows in frames: up, down, left, right
 
-const int no_shortcut = -1;
-extern int quick_etu[11];         // inventory slot bound to F2 ... F12, or no_shortcut
-
-extern int begin_age_ticks;       // the player's age when play time was last accounted
 extern int offset[24];            // search offsets -1, 1, -2, 2, ..., -12, 12
 
 // Starts the game and runs it; ends the process through exit().
 int run_game();
-
-// Until the title screen lands: `player` enters the start zone (50000, 50000,
-// 50000) on a new zone object, without saving, and stands on cell (40, 25).
-void enter_start_zone();
 
 // Start-up's last steps before the loop: the labels, the target, the locator,
 // the device count, the session count. Leaves game_playing set.

@@ -7,13 +7,10 @@
 #include <string>
 
 #include "media/resources.h"  // MAP_CACHE_X
-#include "model/upcalls.h"    // show_map, locator_string and the locator's place
+#include "model/upcalls.h"    // show_map, the locator's place and label, the bookmark
 
 class POSITION;
 class ZONE;
-
-extern int bm_zone_x, bm_zone_y, bm_zone_z;
-extern int bm_x, bm_y;
 
 // The map cache: nine blocks of 40 by 25 pixels, three by three, in the back
 // buffer at x 1920..2039, y 10..84; the centre block shows the locator zone.

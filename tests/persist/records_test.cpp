@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -385,20 +387,20 @@ class PlayerRecord : public Records {
     zone->zone_z = 49999;
     hero.zone = zone.get();
     hero.play_ticks = 777;
-    locator_zone_x = 11;
-    locator_zone_y = 12;
-    locator_zone_z = 13;
+    locator_zone_x = 50011;
+    locator_zone_y = 50012;
+    locator_zone_z = 49987;
     locator_x = 14;
     locator_y = 15;
     locator_string = "Quest Zone";
     night_timer = -120;
-    player_spawn_x = 16;
-    player_spawn_y = 17;
+    player_spawn_x = 50016;
+    player_spawn_y = 50017;
     tele_x = 18;
     tele_y = 19;
-    tele_zone_x = 20;
-    tele_zone_y = 21;
-    tele_zone_z = 22;
+    tele_zone_x = 50020;
+    tele_zone_y = 50021;
+    tele_zone_z = 49978;
   }
   void TearDown() override {
     locator_string = "";
@@ -431,9 +433,9 @@ class PlayerRecord : public Records {
   std::unique_ptr<ZONE> zone;
 };
 
-const std::vector<std::string> player_part = {"50003", "49998", "49999", "777", "11", "12", "13",
-                                              "14",    "15",    "Quest Zone", "-120.000000",
-                                              "16",    "17",    "18",    "19", "20", "21", "22"};
+const std::vector<std::string> player_part = {
+    "50003", "49998", "49999", "777", "50011", "50012", "49987", "14",    "15",   "Quest Zone",
+    "-120.000000", "50016", "50017", "18", "19", "50020", "50021", "49978"};
 
 TEST_F(PlayerRecord, WithoutAQuestWritesNineteenPlayerFields) {
   const auto got = fields_of(written_bytes([&](PACKFILE* f) { hero.save_actor(f); }));
@@ -482,7 +484,7 @@ TEST_F(PlayerRecord, ComesBackWithTheGlobalsTheQuestAndItsTarget) {
   EXPECT_EQ(locator_string, "Quest Zone");
   EXPECT_EQ(locator_x, 14);
   EXPECT_EQ(tele_x, 18);
-  EXPECT_EQ(player_spawn_y, 17);
+  EXPECT_EQ(player_spawn_y, 50017);
   EXPECT_EQ(loaded_night_timer, -120);
   EXPECT_EQ(night_timer, 99);
   EXPECT_EQ(fresh.play_ticks, 777);
@@ -599,14 +601,63 @@ TEST_F(Records, EffectsNestedBeyondTheLimitAreUnreadable) {
   }
 }
 
-TEST_F(PlayerRecord, ALocatorOrTeleporterOffTheGridIsUnreadableAndChangesNoGlobal) {
-  locator_x = 80;
+// Values the world cannot hold (a cell off the grid, a zone outside 2..99999
+// or below any depth) are put back to their start values; the rest of the
+// character is kept.
+TEST_F(PlayerRecord, PlacesTheWorldCannotHoldComeBackAtTheirStartValues) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"locator cell", [] { locator_x = 80; },
+       [] {
+         EXPECT_EQ(locator_x, 40);
+         EXPECT_EQ(locator_zone_x, 50000);
+         EXPECT_EQ(locator_string, "N/A");
+       }},
+      {"locator zone", [] { locator_zone_y = 100000; }, [] { EXPECT_EQ(locator_zone_y, 50000); }},
+      {"locator depth", [] { locator_zone_z = 50002; }, [] { EXPECT_EQ(locator_zone_z, 50000); }},
+      {"teleporter cell", [] { tele_y = 50; }, [] { EXPECT_EQ(tele_x, -1); EXPECT_EQ(tele_zone_z, -1); }},
+      {"teleporter zone", [] { tele_zone_x = 1; }, [] { EXPECT_EQ(tele_x, -1); EXPECT_EQ(tele_zone_x, -1); }},
+      {"respawn zone", [] { player_spawn_x = 0; },
+       [] {
+         EXPECT_EQ(player_spawn_x, 50000);
+         EXPECT_EQ(player_spawn_y, 50000);
+       }},
+  };
+  for (const Case& c : cases) {
+    locator_zone_x = 50011, locator_zone_y = 50012, locator_zone_z = 49987;
+    locator_x = 14, locator_string = "Quest Zone";
+    player_spawn_x = 50016, player_spawn_y = 50017;
+    tele_x = 18, tele_y = 19, tele_zone_x = 50020, tele_zone_y = 50021, tele_zone_z = 49978;
+    c.spoil();
+    hero.name = "Kept";
+    const std::string bytes = written_bytes([&](PACKFILE* f) { hero.save_actor(f); });
+    ACTOR fresh;
+    player = &fresh;
+    EXPECT_TRUE(read_from(bytes, [&](PACKFILE* f) { return fresh.load_actor(f, nullptr, nullptr, nullptr); }))
+        << c.name;
+    c.check();
+    EXPECT_EQ(fresh.name, "Kept") << c.name;
+    player = &hero;
+  }
+}
+
+TEST_F(PlayerRecord, APlayerOffTheGridOrOutsideTheWorldComesBackAtTheStartZonesMiddle) {
+  hero.x = 80;
+  zone->zone_x = 100000;
   const std::string bytes = written_bytes([&](PACKFILE* f) { hero.save_actor(f); });
-  locator_x = 5;
   ACTOR fresh;
   player = &fresh;
-  EXPECT_FALSE(read_from(bytes, [&](PACKFILE* f) { return fresh.load_actor(f, nullptr, nullptr, nullptr); }));
-  EXPECT_EQ(locator_x, 5);
+  int zx = 0, zy = 0, zz = 0;
+  EXPECT_TRUE(read_from(bytes, [&](PACKFILE* f) { return fresh.load_actor(f, &zx, &zy, &zz); }));
+  EXPECT_EQ(fresh.x, 40);
+  EXPECT_EQ(fresh.y, 25);
+  EXPECT_EQ(zx, 50000);
+  EXPECT_EQ(zy, 50000);
+  EXPECT_EQ(zz, 50000);
   player = &hero;
 }
 

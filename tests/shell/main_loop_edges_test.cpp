@@ -1,6 +1,7 @@
 // Edges of the main loop's own rules: the count of active devices that play
 // begins with, and the double-tap window of autorun at its last frame.
 #include <allegro.h>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -55,6 +56,20 @@ class MainLoopEdges : public HeadlessTest {
   }
   std::unique_ptr<ZONE> zone;
 };
+
+// Once play has begun, a switch-out never ends the process itself, also not
+// a second one that comes after the first has stopped the loop and before
+// Quit saves: the save must still come.
+TEST_F(MainLoopEdges, ASecondSwitchOutDuringPlayLeavesTheQuittingToQuit) {
+  EXPECT_EXIT(
+      {
+        begin_play();
+        force_quit();
+        force_quit();
+        std::exit(game_playing ? 5 : 7);
+      },
+      ::testing::ExitedWithCode(7), "");
+}
 
 // Only active devices that are not plain count, in the first eighteen slots.
 TEST_F(MainLoopEdges, PlayBeginsCountingTheActiveDevicesWorn) {

@@ -60,6 +60,36 @@ wait_for_window() {
   fail "no game window appeared"
 }
 
+# From the title screen into play in slot 0: with no character saved there,
+# through the story screen (SPACE) and character creation (ENTER, an
+# "Anonymous" character); otherwise the slot loads at once.
+enter_play() {
+  local saved=""
+  [ -e "$RUN/gamedata/player0.dat" ] && saved=yes
+  sleep 0.5
+  send_key 0
+  if [ -z "$saved" ]; then
+    sleep 0.4
+    send_key space
+    sleep 0.4
+    send_key Return
+  fi
+  sleep 1
+  still_running || fail "the game ended on the way into play: $(cat "$RUN/game.out")"
+}
+
+# Processor time of the game over $1 seconds, as per cent of one core.
+cpu_percent() {
+  local hz t0 t1 w0 w1
+  hz=$(getconf CLK_TCK)
+  t0=$(awk '{print $14 + $15}' "/proc/$GAME_PID/stat")
+  w0=$(date +%s.%N)
+  sleep "$1"
+  t1=$(awk '{print $14 + $15}' "/proc/$GAME_PID/stat")
+  w1=$(date +%s.%N)
+  awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$w0" -v b="$w1" 'BEGIN{printf "%.2f", 100 * t / hz / (b - a)}'
+}
+
 window_size() { xwininfo -id "$GAME_WIN" | awk '/^ *Width:/{w=$2} /^ *Height:/{h=$2} END{print w "x" h}'; }
 
 # Holds a key down for a moment: the game polls its keys once per frame.

@@ -8,6 +8,7 @@
 start_xvfb
 start_game
 wait_for_window
+enter_play
 sleep 1
 
 shot() {  # name

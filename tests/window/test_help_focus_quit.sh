@@ -6,6 +6,7 @@
 start_xvfb
 start_game
 wait_for_window
+enter_play
 xmessage -geometry +700+600 "another window" >/dev/null 2>&1 &
 OTHER_PID=$!
 other=""

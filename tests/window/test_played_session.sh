@@ -7,6 +7,7 @@
 start_xvfb
 start_game
 wait_for_window
+enter_play
 sleep 1
 
 # The pointer stays inside the game's window: leaving it would move the focus.

@@ -9,6 +9,11 @@ CLOSE_WINDOW=${4:?the close_window helper}
 # No file of gamedata/ is left half-written.
 check_saved() {
   [ -s "$RUN/gamedata/worldinfo.dat" ] || fail "$1: no gamedata/worldinfo.dat"
+  # The new character reaches the disk with this first save, all of his files.
+  local f
+  for f in player0 pstat0 keycuts0 pbm0 waypoints; do
+    [ -s "$RUN/gamedata/$f.dat" ] || fail "$1: no gamedata/$f.dat"
+  done
   ls "$RUN"/gamedata/*.tmp >/dev/null 2>&1 && fail "$1: a half-written file is left: $(ls "$RUN/gamedata")"
   return 0
 }
@@ -17,7 +22,7 @@ playing_game() {
   rm -rf "$RUN/gamedata"
   start_game
   wait_for_window
-  sleep 1
+  enter_play
   still_running || fail "the game ended by itself: $(cat "$RUN/game.out")"
 }
 

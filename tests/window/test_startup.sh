@@ -7,6 +7,7 @@
 start_xvfb
 start_game
 wait_for_window
+enter_play
 [ "$(window_size)" = "640x480" ] || fail "window is $(window_size), not 640x480"
 sleep 1.5
 still_running || fail "the game ended by itself: $(cat "$RUN/game.out")"

@@ -7,6 +7,7 @@
 start_xvfb
 start_game
 wait_for_window
+enter_play
 sleep 1
 
 # The marker rows of the six mode labels, screen coordinates.

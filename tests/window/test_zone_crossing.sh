@@ -12,10 +12,11 @@ EAST=500015000050000.dat
 terrain() { (cd "$RUN" && "$ZONE_TOOL" terrain "$@"); }
 
 start_xvfb
-# A first run makes the world key and the start zone; ESC saves and quits.
+# A first run makes the world key, a character in slot 0 and the start zone;
+# ESC saves and quits.
 start_game
 wait_for_window
-sleep 1
+enter_play
 send_key Escape
 wait_for_exit 20
 [ "$EXIT_CODE" = "0" ] || fail "the first run ended with $EXIT_CODE: $(cat "$RUN/game.out")"
@@ -24,7 +25,7 @@ wait_for_exit 20
 
 start_game
 wait_for_window
-sleep 1
+enter_play   # slot 0 again: the character saved by the first run
 screenshot crossing-start
 # Two quick presses run east until the edge, and the step over it enters the
 # next zone.
