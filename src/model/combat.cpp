@@ -110,14 +110,7 @@ void quest_hears_of_death(ACTOR* dead) {
     }
   }
   if (q.kind == quest_destroy && dead->quest_id == q.id) {
-    add_message("QUEST GOAL ACHIEVED", C_Green);
-    q.goals_left -= 1;
-    if (q.goals_left == 0) {
-      q.variant = 3;
-      add_message("RETURN ZONE IN LOCATOR", 0xffff);
-      show_map(q.return_zone_x, q.return_zone_y, q.return_zone_z, 40, 25);
-      locator_string = "Quest Return Zone";
-    }
+    reach_quest_goal(q);
     play_succeed_sound();
   }
 }

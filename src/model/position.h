@@ -31,6 +31,11 @@ const int function_quest_bot = 6;
 const int function_terminal = 7;
 const int function_workbench = 8;
 
+// The five merchant bots sell; the quest bot, terminal and workbench do not.
+inline bool is_merchant_function(int function) {
+  return function >= function_wielding_bot && function <= function_workshop_bot;
+}
+
 // `destroy_type`: any value of 2 or more counts as minable.
 const int destroy_none = 0;
 const int destroy_breakable = 1;

@@ -6,7 +6,8 @@
 
 #include <string>
 
-extern int Playing_Slot;                          // the save slot being played, 0..9
+#include "model/upcalls.h"  // Playing_Slot: the save slot being played, 0..9
+
 extern int last_town_zone_x, last_town_zone_y;    // the most recently generated town
 
 // The world clock: the highest age among the slots previewed (every

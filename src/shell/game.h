@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "model/upcalls.h"  // quick_etu, no_shortcut
+#include "model/upcalls.h"  // quick_etu, no_shortcut, autorun_mode (0 none, 1 up, 2 down, 3 left, 4 right)
 #include "persist/slots.h"  // begin_age_ticks
 
 
@@ -22,7 +22,6 @@ extern std::atomic<bool> play_begun;
 extern std::atomic<bool> quit_signalled;
 
 extern bool slow_motion;
-extern int autorun_mode;          // 0 none, 1 up, 2 down, 3 left, 4 right
 extern bool autorun_tap;          // an arrow is held since its first press
 extern int autorun_timer[4];      // double-tap windows in frames: up, down, left, right
 

@@ -6,6 +6,7 @@
 
 #include "model/thing.h"
 #include "media/dirty_rect.h"
+#include "model/upcalls.h"  // q_target_x, q_target_y
 #include "model/world.h"
 #include "model/zone.h"
 
@@ -48,7 +49,6 @@ extern THING set_target_to;
 
 // Where the player's quest person, or the carrier of the quest item, was last
 // scanned. Starts at the centre cell.
-extern int q_target_x, q_target_y;
 
 // The player's effect indicator as last drawn: a good and a bad effect applied.
 extern bool good_etu, bad_etu;

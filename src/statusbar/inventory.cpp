@@ -66,10 +66,6 @@ bool is_etu(const ITEM* item) { return item->is_etu == 1 && item->effect; }
 
 bool is_tool(const ITEM* item) { return item->type <= type_locktool && item->type >= type_peace_crystal; }
 
-bool is_merchant_bot(const POSITION* cell) {
-  return cell->function >= function_wielding_bot && cell->function <= function_workshop_bot;
-}
-
 // A one-shot command whose latch it shares with another key: it fires on its
 // own key, and its latch is cleared only when all the latch's keys are up.
 bool shared_latch_fires(int latch, bool own_key, bool any_key) {
@@ -247,7 +243,7 @@ void return_command(int slot, ITEM* item, const POSITION* bot) {
 }
 
 void bot_commands(int slot, ITEM* item, const POSITION* cell) {
-  if (is_merchant_bot(cell)) {
+  if (is_merchant_function(cell->function)) {
     if (is_etu(item) && cell->function == function_equipment_bot) reload_command(item, cell);
     if (still_holds(slot, item)) sell_command(slot, item, cell);
   } else if (cell->function == function_quest_bot) {
@@ -352,18 +348,6 @@ void draw_list() {
   }
 }
 
-// An ETU shows its effect under the ETU's name and charges, with its range,
-// duration and wait, and what a reload costs.
-void draw_properties(const ITEM* item) {
-  if (is_etu(item)) {
-    std::string name = item->name + " EFFECT +" + int_to_char(static_cast<long>(item->charges));
-    draw_item_stats(item->effect, name, item->effect_range, item->effect_duration, item->delay_left,
-                    value_item(item, true));
-  } else {
-    draw_item_stats(const_cast<ITEM*>(item), "", 0, 0.0f, 0, -1.0f);
-  }
-}
-
 void item_list_panel() {
   end_trading();
   if (selected_object != -1 && !names_item(selected_object)) selected_object = object_view = -1;
@@ -380,7 +364,7 @@ void item_list_panel() {
 
   if (object_view != -1 && !names_item(object_view)) object_view = -1;
   if (object_view == -1) draw_list();
-  else draw_properties(player->inventory[object_view]);
+  else draw_item_properties(player->inventory[object_view]);
 
   if (double_click[1] && selected_object >= 0) {
     object_view = selected_object;

@@ -4,13 +4,15 @@
 // and the Skills panel (status.cpp).
 #pragma once
 
+// Also the state the rules change: object_view (the item whose properties
+// show, -1 none), selected_object (the selected slot, -1 none), player_trading
+// (browsing a merchant bot's wares) and quest_limit (a quest was handed out
+// during this stay in the zone).
+#include "model/upcalls.h"
+
 extern int display_mode;        // 0 Target, 1 item list, 2 Locator, 3 Skills, 5 Quest (4 never survives a frame)
 extern int range;               // the item list shown: 20 Inventory, 38 Effects; 21 a ground item's properties
-extern int object_view;         // the item whose properties show, -1 none
-extern int selected_object;     // the selected slot, -1 none
 extern int stack_object;        // which item of a cell's stack is in view, from 1
-extern bool player_trading;     // the player is browsing a merchant bot's wares
-extern bool quest_limit;        // a quest was handed out during this stay in the zone
 
 // The health readouts: [0] the player, [1] the target. The HP at the last
 // half-second sample, the change shown and its colour (a 16-bit colour).

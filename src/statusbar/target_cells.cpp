@@ -40,10 +40,6 @@ const int gem_chance = 5;  // a broken rock is tried for a gem one time in five
 
 void label(int y, const std::string& text) { print_label(font2871, COMMAND_X, y, text); }
 
-bool is_merchant_bot(const POSITION* cell) {
-  return cell->function >= function_wielding_bot && cell->function <= function_workshop_bot;
-}
-
 // The one-shot latch of every cell command (request, complete, browse, mine).
 bool object_command_fires(bool trigger) { return latch_fires(latch_object, trigger); }
 
@@ -263,7 +259,7 @@ void item_properties(const ITEM* item) {
 
 void cell_panel(POSITION* cell) {
   if (cell->function == function_quest_bot) quest_bot_commands(cell);
-  else if (is_merchant_bot(cell)) merchant_bot_commands(cell);
+  else if (is_merchant_function(cell->function)) merchant_bot_commands(cell);
   else if (cell->destroy_type > destroy_none) breaking_commands(cell);
   // Any other cell shows only the head; doors and links get theirs from the tail.
 }
