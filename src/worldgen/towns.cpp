@@ -97,9 +97,9 @@ void clear_hazards(POSITION& cell) {
 }
 
 // The fields every fixed cell of a town sets; the rest it keeps.
-void fixed_cell(POSITION& cell, int land, int colour, const char* name) {
+void fixed_cell(POSITION& cell, int land, int model, int colour, const char* name) {
   cell.land = land;
-  cell.model = model_waypoint;
+  cell.model = model;
   cell.color = colour;
   cell.name = name;
   cell.sight_factor = 1.0f;
@@ -204,15 +204,15 @@ void paint_neighbour(const ZONE& zone, const GENERATION& gen, ZONE& neighbour, i
   }
 }
 
+void build_in_zone(ZONE& zone, const POSITION* wall, const POSITION* floor, const POSITION* door,
+                   const POSITION* bot, int x, int y, int w, int h, int sign, bool extras) {
+  zone.place_building(wall, floor, door, bot, x, y, w, h, sign, extras);
+}
+
 }  // namespace
 
-void (*generation_place_building)(ZONE& zone, const POSITION* wall, const POSITION* floor,
-                                  const POSITION* door, const POSITION* bot, int x, int y, int w, int h,
-                                  int sign, bool extras) =
-    [](ZONE& zone, const POSITION* wall, const POSITION* floor, const POSITION* door, const POSITION* bot,
-       int x, int y, int w, int h, int sign, bool extras) {
-      zone.place_building(wall, floor, door, bot, x, y, w, h, sign, extras);
-    };
+void (*generation_place_building)(ZONE&, const POSITION*, const POSITION*, const POSITION*, const POSITION*,
+                                  int, int, int, int, int, bool) = build_in_zone;
 
 void scan_stub_borders(ZONE& zone, GENERATION& gen) {
   scan_runs(zone, model_road, gen.road_runs, gen.road_run_count);
@@ -230,15 +230,13 @@ void scan_stub_borders(ZONE& zone, GENERATION& gen) {
 void lay_out_town(ZONE& zone, GENERATION& gen) {
   const bool start = zone.zone_x == start_coordinate && zone.zone_y == start_coordinate;
   if (start) {
-    POSITION& statue = zone.pos[statue_x][statue_y];
-    fixed_cell(statue, land_solid, zone.statue_color, "Esperenza Statue");
-    statue.model = model_statue;
+    fixed_cell(zone.pos[statue_x][statue_y], land_solid, model_statue, zone.statue_color, "Esperenza Statue");
   } else {
     POSITION& a = zone.pos[waypoint_a_x][waypoint_a_y];
-    fixed_cell(a, land_link, active_waypoint_colour(), "Active Waypoint A");
+    fixed_cell(a, land_link, model_waypoint, active_waypoint_colour(), "Active Waypoint A");
     set_link(a, last_town_zone_x, last_town_zone_y, surface_z, waypoint_b_x, waypoint_b_y);
   }
-  fixed_cell(zone.pos[waypoint_b_x][waypoint_b_y], land_floor, disabled_waypoint_colour(), "Disabled Waypoint");
+  fixed_cell(zone.pos[waypoint_b_x][waypoint_b_y], land_floor, model_waypoint, disabled_waypoint_colour(), "Disabled Waypoint");
   if (!start) link_previous_town(zone);
   last_town_zone_x = zone.zone_x;
   last_town_zone_y = zone.zone_y;
