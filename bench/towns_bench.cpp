@@ -5,13 +5,13 @@
 // to 69 of them) and saves included.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "media/platform.h"
 #include "media/resources.h"
@@ -53,8 +53,10 @@ void write_previous_town() {
 
 // Its five neighbours as stubs, as if generated neighbours had written them.
 void write_neighbour_stubs_around_town() {
-  const int around[5][3] = {{town_x - 1, town_y, surface}, {town_x, town_y - 1, surface},
-                            {town_x + 1, town_y, surface}, {town_x, town_y + 1, surface},
+  const int around[5][3] = {{town_x - 1, town_y, surface},
+                            {town_x, town_y - 1, surface},
+                            {town_x + 1, town_y, surface},
+                            {town_x, town_y + 1, surface},
                             {town_x, town_y, surface - 1}};
   for (const auto& a : around) {
     std::unique_ptr<ZONE> stub(new ZONE);

@@ -236,7 +236,8 @@ void lay_out_town(ZONE& zone, GENERATION& gen) {
     fixed_cell(a, land_link, model_waypoint, active_waypoint_colour(), "Active Waypoint A");
     set_link(a, last_town_zone_x, last_town_zone_y, surface_z, waypoint_b_x, waypoint_b_y);
   }
-  fixed_cell(zone.pos[waypoint_b_x][waypoint_b_y], land_floor, model_waypoint, disabled_waypoint_colour(), "Disabled Waypoint");
+  fixed_cell(zone.pos[waypoint_b_x][waypoint_b_y], land_floor, model_waypoint, disabled_waypoint_colour(),
+             "Disabled Waypoint");
   if (!start) link_previous_town(zone);
   last_town_zone_x = zone.zone_x;
   last_town_zone_y = zone.zone_y;

@@ -540,7 +540,9 @@ TEST_P(BorderScan, RecordsARunByItsCentreHalfEdgeAndFirstCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, BorderScan, ::testing::ValuesIn(scan_cases),
-                         [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ScanCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(BorderScanRecords, HoldEightOfEachKindAndANinthRunDisturbsNothing) {
   // Ten road runs and ten liquid runs over the four borders.
@@ -553,7 +555,8 @@ TEST(BorderScanRecords, HoldEightOfEachKindAndANinthRunDisturbsNothing) {
     liquid_names.push_back("Liquid " + std::to_string(i));
     for (const POSITION& c : border_cells(edge, from, from + 3, terrain(road_names.back().c_str(), 141)))
       zone->pos[c.x][c.y].set_land(c, false, false);
-    for (const POSITION& c : border_cells(edge, from + 6, from + 8, terrain(liquid_names.back().c_str(), 131)))
+    for (const POSITION& c :
+         border_cells(edge, from + 6, from + 8, terrain(liquid_names.back().c_str(), 131)))
       zone->pos[c.x][c.y].set_land(c, false, false);
   }
   GENERATION gen(3, 50000, 50001, surface);
@@ -590,7 +593,8 @@ TEST(BorderScanFloors, TakeTheFirstGroundCellOfEachBorderOnTheSurfaceOnly) {
   for (int z : {surface, cave}) {
     std::unique_ptr<ZONE> zone(new ZONE);
     zone->zone_z = z;
-    for (int y = 0; y < 50; y++) zone->pos[0][y].set_land(terrain(y < 9 ? "Rock" : "West Grass", y < 9 ? 132 : 130), false, false);
+    for (int y = 0; y < 50; y++)
+      zone->pos[0][y].set_land(terrain(y < 9 ? "Rock" : "West Grass", y < 9 ? 132 : 130), false, false);
     zone->pos[0][20].name = "Later Grass";
     for (int x = 0; x < 80; x++) zone->pos[x][49].set_land(terrain("South Sand"), false, false);
     zone->pos[1][49].name = "Corner Sand";  // next to the corner: never read
@@ -648,8 +652,8 @@ TEST_F(Towns, ALavaBorderRunsOnAsLavaIntoAWaterZone) {
   lava.color = 4321;
   int lava_cells = 0;
   for (unsigned i = 0; i < 20; i++) {
-    std::unique_ptr<ZONE> zone =
-        complete(seed_for(false, i * 5 + 1), 0, biome_water, 50054, 50050, surface, border_cells(3, 30, 39, lava));
+    std::unique_ptr<ZONE> zone = complete(seed_for(false, i * 5 + 1), 0, biome_water, 50054, 50050, surface,
+                                          border_cells(3, 30, 39, lava));
     // A blob of radius 5 from (35, 49) northwards, where a pool or a road
     // did not come first.
     const int before = lava_cells;
@@ -680,8 +684,8 @@ TEST_F(Towns, ACaveStubsTunnelRunGoesOnAsATunnel) {
 
 TEST_F(Towns, TheGroundOfABorderBlendsIntoTheCellsNearIt) {
   for (unsigned i = 0; i < 10; i++) {
-    std::unique_ptr<ZONE> zone =
-        complete(seed_for(false, i * 5 + 1), 3, 0, 50058, 50050, surface, border_cells(0, 0, 49, terrain("West Grass")));
+    std::unique_ptr<ZONE> zone = complete(seed_for(false, i * 5 + 1), 3, 0, 50058, 50050, surface,
+                                          border_cells(0, 0, 49, terrain("West Grass")));
     int column14 = 0;
     for (int y = 1; y < 49; y++) {
       // Certain in the second column, wherever nothing was painted before.
@@ -707,8 +711,11 @@ TEST_F(Towns, MissingNeighboursBecomeStubsHoldingExactlyTheBorderTheyContinue) {
       int count;
     };
     const int vertical = z == surface ? cave : surface;
-    const Side sides[5] = {{50059, 50060, z, 50}, {50060, 50059, z, 80}, {50061, 50060, z, 50},
-                           {50060, 50061, z, 80}, {50060, 50060, vertical, -1}};
+    const Side sides[5] = {{50059, 50060, z, 50},
+                           {50060, 50059, z, 80},
+                           {50061, 50060, z, 50},
+                           {50060, 50061, z, 80},
+                           {50060, 50060, vertical, -1}};
     for (int k = 0; k < 5; k++) {
       const StoredZone* stub = disk.file(sides[k].zx, sides[k].zy, sides[k].zz);
       ASSERT_NE(stub, nullptr) << k;
@@ -717,8 +724,8 @@ TEST_F(Towns, MissingNeighboursBecomeStubsHoldingExactlyTheBorderTheyContinue) {
       EXPECT_EQ(static_cast<int>(stub->cells.size()), sides[k].count) << k;
       for (const POSITION& c : stub->cells) {
         const int sx = k == 0 ? 0 : k == 2 ? 79 : c.x, sy = k == 1 ? 0 : k == 3 ? 49 : c.y;
-        const bool far_side = (k == 0 && c.x == 79) || (k == 1 && c.y == 49) || (k == 2 && c.x == 0) ||
-                              (k == 3 && c.y == 0);
+        const bool far_side =
+            (k == 0 && c.x == 79) || (k == 1 && c.y == 49) || (k == 2 && c.x == 0) || (k == 3 && c.y == 0);
         EXPECT_TRUE(far_side) << k << " " << at(c.x, c.y);
         EXPECT_EQ(terrain_difference(c, zone->pos[sx][sy]), "") << k << " " << at(c.x, c.y);
         EXPECT_EQ(c.level, 1);  // the stub's own, never the neighbour's
@@ -735,7 +742,8 @@ TEST_F(Towns, TheVerticalNeighbourGetsAWayBackAtEveryCaveLink) {
   int links = 0;
   for (int z : {surface, cave})
     for (unsigned seed = 1; seed < 40; seed++) {
-      std::unique_ptr<ZONE> zone = disk.generate(seed, z == surface ? seed % 4 : flora_underground, 0, 50062, 50062, z);
+      std::unique_ptr<ZONE> zone =
+          disk.generate(seed, z == surface ? seed % 4 : flora_underground, 0, 50062, 50062, z);
       const int vertical = z == surface ? cave : surface;
       const auto other = cells_of(*disk.file(50062, 50062, vertical));
       size_t expected = 0;
@@ -820,7 +828,9 @@ TEST_P(NeighbourWrap, NamesTheStubAcrossTheWrap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, NeighbourWrap, ::testing::ValuesIn(wrap_cases),
-                         [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WrapCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(Towns, SpaceHasNoNeighbourPass) {
   disk.generate(3, 0, 0, 50000, 50000, space);
@@ -875,8 +885,8 @@ TEST_F(Walks, AdjacentCompleteZonesCarryOneBorderOnTheSurfaceAndBelow) {
           const std::pair<int, int> there = k == 0 ? std::make_pair(0, i) : std::make_pair(i, 0);
           const std::string diff = terrain_difference(mine.at(here), theirs.at(there));
           if (diff.empty()) continue;
-          ADD_FAILURE() << "(" << x << ", " << y << ", " << z << ") " << (k == 0 ? "east" : "south") << " border at "
-                        << i << ": " << diff;
+          ADD_FAILURE() << "(" << x << ", " << y << ", " << z << ") " << (k == 0 ? "east" : "south")
+                        << " border at " << i << ": " << diff;
           failures++;
         }
       }
@@ -889,7 +899,8 @@ TEST_F(Walks, EveryCaveEntranceLeadsToACaveExitBelowAndBack) {
   // Surface first and then the caves below it, and the other way round.
   for (bool surface_first : {true, false}) {
     disk.files.clear();
-    const std::vector<ZoneAddress> first = walk(surface_first ? surface : cave, 4, 25, surface_first ? 11 : 12);
+    const std::vector<ZoneAddress> first =
+        walk(surface_first ? surface : cave, 4, 25, surface_first ? 11 : 12);
     for (const ZoneAddress& a : first) {
       const auto [x, y, z] = a;
       enter(static_cast<unsigned>(x * 7 + y), surface_first ? flora_underground : 1, 0, x, y,
@@ -958,8 +969,11 @@ TEST_F(NeighbourFiles, StubsAreTaggedAndCarryThisZonesBiome) {
     old->save_zone(true, false);
   }
   std::unique_ptr<ZONE> zone = generate(biome_poison, 50080, 50080, surface);
-  const int addresses[5][3] = {
-      {50079, 50080, surface}, {50080, 50079, surface}, {50081, 50080, surface}, {50080, 50081, surface}, {50080, 50080, cave}};
+  const int addresses[5][3] = {{50079, 50080, surface},
+                               {50080, 50079, surface},
+                               {50081, 50080, surface},
+                               {50080, 50081, surface},
+                               {50080, 50080, cave}};
   for (const auto& a : addresses) {
     std::unique_ptr<ZONE> stub(new ZONE);
     EXPECT_EQ(stub->load_zone(a[0], a[1], a[2], true, true), load_stub);
