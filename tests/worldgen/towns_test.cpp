@@ -23,6 +23,7 @@
 #include "persist/zone_file.h"
 #include "support/generation_fixtures.h"
 #include "support/headless.h"
+#include "support/random_draws.h"
 #include "worldgen/terrain.h"
 
 namespace {
@@ -701,6 +702,47 @@ TEST_F(Towns, TheGroundOfABorderBlendsIntoTheCellsNearIt) {
   }
 }
 
+// Which of the four tests draw for a cell, and which border paints it.
+struct BlendCase {
+  const char* name;
+  int x, y;
+  bool west, east, north, south;  // the borders whose ground was found
+  int draws;
+  int painted_by;  // -1: none
+};
+void PrintTo(const BlendCase& c, std::ostream* os) { *os << c.name; }
+const BlendCase blend_cases[] = {
+    {"FarFromEveryBorderNothingIsDrawn", 30, 25, true, true, true, true, 0, -1},
+    {"SecondColumnTakesTheWest", 1, 25, true, true, true, true, 1, 0},
+    {"WithoutAWestGroundTheNorthTestDrawsToo", 1, 1, false, true, true, true, 2, 2},
+    {"NoGroundAnywhereDrawsAllTheSame", 1, 48, false, false, false, false, 2, -1},
+    {"TheBorderItselfIsNeverPainted", 0, 25, true, true, true, true, 1, -1},
+    {"SecondRowFromTheSouth", 40, 48, true, true, true, true, 1, 3},
+    {"SecondColumnFromTheEast", 78, 20, true, true, true, true, 1, 1},
+};
+
+class EdgeBlending : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(EdgeBlending, DrawsOnlyWhereItsPositionHoldsAndPaintsFromThatBorder) {
+  const BlendCase& c = GetParam();
+  GENERATION gen(1, 50000, 50001, surface);
+  const bool found[4] = {c.west, c.east, c.north, c.south};
+  const char* names[4] = {"West Ground", "East Ground", "North Ground", "South Ground"};
+  for (int edge = 0; edge < 4; edge++)
+    if (found[edge]) gen.edge_floor[edge] = terrain(names[edge]);
+  std::unique_ptr<ZONE> zone(new ZONE);
+  bool painted = false;
+  // The second column or row from a border: its draw always holds.
+  EXPECT_EQ(draws_made(1, [&] { painted = blend_edge(*zone, gen, zone->pos[c.x][c.y]); }), c.draws);
+  EXPECT_EQ(painted, c.painted_by >= 0);
+  EXPECT_EQ(zone->pos[c.x][c.y].name, c.painted_by >= 0 ? names[c.painted_by] : "DEFAULT");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, EdgeBlending, ::testing::ValuesIn(blend_cases),
+                         [](const ::testing::TestParamInfo<BlendCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // --- The neighbour pass -------------------------------------------------------------------
 
 TEST_F(Towns, MissingNeighboursBecomeStubsHoldingExactlyTheBorderTheyContinue) {
@@ -986,6 +1028,14 @@ TEST_F(NeighbourFiles, StubsAreTaggedAndCarryThisZonesBiome) {
   EXPECT_EQ(west->pos[79][20].name, zone->pos[0][20].name);
   EXPECT_EQ(west->pos[79][20].color, zone->pos[0][20].color);
   EXPECT_FALSE(file_exists(rating_file_name(Playing_Slot, 50079, 50080, surface)));
+}
+
+TEST_F(NeighbourFiles, StubFilesAreNamedAcrossTheWrap) {
+  generate(0, 2, 99999, surface);
+  for (const char* name :
+       {"gamedata/999999999950000.dat", "gamedata/000029999850000.dat", "gamedata/000039999950000.dat",
+        "gamedata/000020000250000.dat", "gamedata/000029999949999.dat"})
+    EXPECT_TRUE(file_exists(name)) << name;
 }
 
 TEST_F(NeighbourFiles, ACompleteNeighboursFileIsLeftByteForByte) {
