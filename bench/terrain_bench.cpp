@@ -1,7 +1,7 @@
-// Generating one zone (terrain, caves, space, loot; towns, buildings and the
-// neighbour pass are not built yet) on the surface, in a cave and in space,
-// near zone levels 1, 1,000 and 100,000. The zone-file calls go to whatever
-// the game links (until the zone files land: nothing is read or written).
+// Generating one zone (terrain, caves, space, loot, towns and the neighbour
+// pass) on the surface, in a cave and in space, near zone levels 1, 1,000 and
+// 100,000. The zone-file calls go to the game's own files in a scratch folder
+// without gamedata/: every stub is formatted and packed, none is kept.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 

@@ -30,3 +30,10 @@ bool blend_edge(ZONE& zone, GENERATION& gen, POSITION& cell);
 // The four neighbours and the zone below (surface) or above (caves) that are
 // missing or stubs receive this zone's border or cave links as stubs.
 void write_neighbour_stubs(ZONE& zone, GENERATION& gen);
+
+// The call every town shop and lone building goes through; by default
+// ZONE::place_building on the zone given, replaceable so that tests can see
+// what a town asks for.
+extern void (*generation_place_building)(ZONE& zone, const POSITION* wall, const POSITION* floor,
+                                         const POSITION* door, const POSITION* bot, int x, int y, int w,
+                                         int h, int sign, bool extras);

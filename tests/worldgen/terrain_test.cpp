@@ -144,11 +144,12 @@ const std::vector<Invariant> invariants = {
                        e.link_zone_y == z.zone_y && e.link_zone_z == z.zone_z && e.link_x == x && e.link_y == y;
            if (!found) return "the zone above has no entrance back at " + at(x, y);
          }
+       // Beside the stubs of the neighbour pass, generation writes only the
+       // previous town, which is missing here.
        for (const StubSave& s : g.disk.saves)
-         if (s.x != z.zone_x || s.y != z.zone_y || s.z != z.zone_z + 1 || !s.stub || s.keep_time)
-           return "a save other than the stub above";
+         if (!s.stub || s.keep_time) return "a save other than a stub";
        if (above && static_cast<int>(above->cells.size()) != exits) return "entrances above without an exit";
-       if (exits == 0 && !g.disk.saves.empty()) return "a stub written without an exit";
+       if (above && z.zone_z >= surface) return "a stub written above the surface";
        return "";
      }},
     {"Cave Entrances lie off the border and off towns, lead straight down, and set has_cave",
@@ -902,7 +903,9 @@ TEST_F(Terrain, NoCaveExitWhereTheZoneAboveIsCompleteOrAStubTown) {
         for (const POSITION& c : column) exits += is_cave_exit(c);
     }
     EXPECT_EQ(exits, 0) << (case_ ? "stub town above" : "complete zone above");
-    EXPECT_TRUE(disk.saves.empty());
+    const StoredZone* above = disk.file(50000, 50000, 50000);
+    EXPECT_EQ(above->stub, case_ == 1);
+    EXPECT_TRUE(above->cells.empty());
     EXPECT_GT(disk.full_loads, 50);
   }
 }
@@ -952,7 +955,7 @@ TEST_F(Terrain, CaveEntrancesOnlyWhereTheZoneBelowIsMissingOrAStub) {
   enum Below { missing, stub, complete };
   for (Below below : {missing, stub, complete}) {
     GenerationSandbox disk;
-    int entrances = 0;
+    int entrances = 0, towns = 0;
     for (unsigned seed = 1; seed < 80; seed++) {
       disk.files.clear();
       if (below != missing) disk.put_file(50002, 50000, 49999, below == stub);
@@ -962,6 +965,7 @@ TEST_F(Terrain, CaveEntrancesOnlyWhereTheZoneBelowIsMissingOrAStub) {
         for (const POSITION& c : column) here += is_cave_entrance(c);
       EXPECT_EQ(zone->has_cave, here > 0);
       entrances += here;
+      towns += zone->zone_type == zone_town;
     }
     if (below == complete) {
       EXPECT_EQ(entrances, 0);
@@ -969,7 +973,9 @@ TEST_F(Terrain, CaveEntrancesOnlyWhereTheZoneBelowIsMissingOrAStub) {
       EXPECT_GT(entrances, 20) << (below == stub ? "stub below" : "nothing below");
     }
     EXPECT_GT(disk.peeks, 50);
-    EXPECT_EQ(disk.full_loads, 0);  // the zone below is only peeked at
+    // The zone below is only peeked at: the full loads are the neighbour
+    // pass's, one per neighbour, and a town's of the town before it.
+    EXPECT_EQ(disk.full_loads, 79 * 5 + towns);
   }
 }
 
@@ -1080,9 +1086,12 @@ TEST_F(Terrain, TheProgressLineGrowsAcrossTheLoadingBox) {
   for (int z : {surface, 49999, space}) {
     clear_to_color(screen, 0);
     disk.generate(3, z < surface ? flora_underground : 0, 0, 50000, 50010, z);
-    for (int x = 270; x < 320; x++) EXPECT_EQ(getpixel(screen, x, 250), 0xffff) << x;
+    // Then a pixel per column of each of the five neighbours written, on
+    // the surface and in caves.
+    const int end = z == space ? 320 : 360;
+    for (int x = 270; x < end; x++) EXPECT_EQ(getpixel(screen, x, 250), 0xffff) << x;
     EXPECT_EQ(getpixel(screen, 269, 250), 0);
-    EXPECT_EQ(getpixel(screen, 320, 250), 0);
+    EXPECT_EQ(getpixel(screen, end, 250), 0);
     EXPECT_EQ(getpixel(screen, 300, 249), 0);
   }
 }
