@@ -22,21 +22,45 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Several tests start their servers at once: each picks its display number
+# under a lock (the numbers it finds taken are what it logs as failed
+# listeners), and a server that dies or does not answer is started again.
 start_xvfb() {
-  local fifo="$RUN/displayfd"
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    try_xvfb && return 0
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+    sleep 0.$((RANDOM % 9 + 1))
+  done
+  fail "Xvfb did not start: $(cat "$RUN/xvfb.log")"
+}
+
+try_xvfb() {
+  local fifo="$RUN/displayfd" n="" i
+  rm -f "$fifo"
   mkfifo "$fifo"
+  exec 9>/tmp/game2871-xvfb.lock
+  flock 9
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$RUN/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  local n
-  read -r -t 20 n <"$fifo" || fail "Xvfb did not start"
+  read -r -t 20 n <"$fifo" || { flock -u 9; return 1; }
   export DISPLAY=":$n"
-  # Only start the game once the server answers.
-  local i
+  # Only start the game once our own server answers.
   for i in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && return 0
+    if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+      flock -u 9
+      return 1
+    fi
+    if xdpyinfo >/dev/null 2>&1; then
+      flock -u 9
+      return 0
+    fi
     sleep 0.1
   done
-  fail "Xvfb on $DISPLAY does not answer: $(cat "$RUN/xvfb.log")"
+  flock -u 9
+  return 1
 }
 
 # Starts the game in the run folder with the datafile beside it (not with
