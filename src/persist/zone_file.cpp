@@ -11,6 +11,7 @@
 #include "model/upcalls.h"
 #include "model/world.h"
 #include "model/zone.h"
+#include "persist/memory_file.h"
 #include "persist/records.h"
 #include "persist/safe_write.h"
 #include "persist/set_aside.h"
@@ -314,6 +315,10 @@ int ZONE::load_zone(int x, int y, int z, bool peek, bool skip_rating) {
     }
     return tag == tag_stub ? load_stub : load_complete;
   }
+  // The thousands of fields that follow are taken from memory.
+  std::string plain;
+  f = read_rest_into_memory(f, plain);
+  in.file = f;
 
   const Header before = header_of(*this);
   zone_x = x;
