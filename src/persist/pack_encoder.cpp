@@ -41,12 +41,13 @@ const int header_size = 4;
 // place of the next three.
 const int chain_hash_bits = 15;
 const int short_hash_bits = 13;
-// Places looked at per search before settling for the best so far: beyond
-// this the packed size of the game's text hardly shrinks.
-const int chain_limit = 64;
+// Places looked at per search before settling for the best so far: with 16
+// a zone's text packs some 4 % larger than by the library, in two thirds of
+// the time 64 take (which come within 0.1 %).
+const int chain_limit = 16;
 // A copy shorter than this is put off by one byte when the copy starting at
 // the next byte is longer; longer ones are taken at once.
-const int lazy_below = 8;
+const int lazy_below = 4;
 
 std::uint32_t hash_of(std::uint32_t v, int bits) { return (v * 2654435761u) >> (32 - bits); }
 
