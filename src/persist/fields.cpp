@@ -31,11 +31,16 @@ void write_field(char* text, size_t length, PACKFILE* file) {
 int read_number_text(PACKFILE* file, int limit) {
   size_t left = 0;
   if (const char* rest = memory_reader_rest(file, left)) {
+    // Fields are short: a plain loop beats calls to memchr and memcpy.
     const size_t room = left < static_cast<size_t>(limit) ? left : static_cast<size_t>(limit);
-    const void* delimiter = std::memchr(rest, field_delimiter, room);
-    const size_t count = delimiter ? static_cast<size_t>(static_cast<const char*>(delimiter) - rest) + 1 : room;
-    if (!delimiter && room < static_cast<size_t>(limit)) last_field_cut = true;
-    std::memcpy(char_buffer, rest, count);
+    size_t count = 0;
+    bool delimited = false;
+    while (count < room && !delimited) {
+      const char c = rest[count];
+      char_buffer[count++] = c;
+      delimited = c == field_delimiter;
+    }
+    if (!delimited && room < static_cast<size_t>(limit)) last_field_cut = true;
     char_buffer[count] = '\0';
     memory_reader_skip(file, count);
     return static_cast<int>(count);
@@ -106,12 +111,15 @@ std::string read_string(PACKFILE* file) {
   if (const char* rest = memory_reader_rest(file, left)) {
     const size_t limit = string_field_limit;
     const size_t room = left < limit ? left : limit;
-    const void* delimiter = std::memchr(rest, field_delimiter, room);
-    const size_t count = delimiter ? static_cast<size_t>(static_cast<const char*>(delimiter) - rest) : room;
-    if (!delimiter && room < limit) last_field_cut = true;
-    std::memcpy(char_buffer, rest, count);
+    size_t count = 0;
+    while (count < room && rest[count] != field_delimiter) {
+      char_buffer[count] = rest[count];
+      ++count;
+    }
+    const bool delimited = count < room;
+    if (!delimited && room < limit) last_field_cut = true;
     char_buffer[count] = '\0';
-    memory_reader_skip(file, delimiter ? count + 1 : count);
+    memory_reader_skip(file, delimited ? count + 1 : count);
     return std::string(char_buffer, count);
   }
   int count = 0;
