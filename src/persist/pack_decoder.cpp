@@ -15,7 +15,8 @@ namespace {
 
 // The format is described with the packer (persist/pack_encoder.cpp).
 const int ring_size = 4096;
-const int ring_start = ring_size - 18;
+const int longest_match = 18;
+const int ring_start = ring_size - longest_match;
 const int shortest_match = 3;
 const int header_size = 4;
 const std::uint32_t password_salt = 0x2a;
@@ -52,7 +53,7 @@ bool pack_decode(const std::string& packed, const char* password, std::string& p
   }
   // Each two stream bytes give at most 18: the output never needs more
   // than nine times the stream.
-  std::string out(stream.size() * 9 + 1, '\0');
+  std::string out(stream.size() * 9 + longest_match, '\0');
   unsigned char* o = reinterpret_cast<unsigned char*>(&out[0]);
   unsigned char* const first = o;
   const unsigned char* s = reinterpret_cast<const unsigned char*>(stream.data());
@@ -76,6 +77,17 @@ bool pack_decode(const std::string& packed, const char* password, std::string& p
       // (a whole ring when it is that place itself).
       const long made = static_cast<long>(o - first);
       const long distance = ((ring_start + made - place - 1) & (ring_size - 1)) + 1;
+      if (distance <= made && distance >= longest_match) {
+        // Apart from what it makes: the longest copy at once (the output
+        // has room past its end), the place moved on by the true length.
+        std::memcpy(o, o - distance, longest_match);
+        o += length;
+        continue;
+      }
+      if (distance <= made) {
+        for (int k = 0; k < length; ++k, ++o) *o = *(o - distance);  // a run
+        continue;
+      }
       for (int k = 0; k < length; ++k, ++o) {
         const long from = made + k - distance;
         if (from >= 0) {
