@@ -132,8 +132,9 @@ long parse_long(const char* text) {
   return negative ? static_cast<long>(0 - magnitude) : static_cast<long>(magnitude);
 }
 
-// Digits, an optional point and digits, and no exponent, that make an
-// integer n of at most 2^53 over 10^k with k at most 22: n and 10^k are
+// Digits, an optional point and digits, and no exponent, that make (less
+// any trailing zeros) an integer n of at most 2^53 over 10^k with k at most
+// 22: n and 10^k are
 // both exact doubles, so the one rounded division is the correctly rounded
 // value strtod gives. Anything else goes to strtod.
 double parse_double(const char* text) {
@@ -149,8 +150,23 @@ double parse_double(const char* text) {
   for (; is_digit(*p) && digits < 19; ++p, ++digits) n = n * 10 + static_cast<unsigned>(*p - '0');
   bool fast = digits > 0;
   if (fast && *p == '.') {
-    for (++p; is_digit(*p) && digits < 19; ++p, ++digits, ++decimals)
+    // Zeros are held back until a digit follows: trailing ones (the six
+    // decimals of a whole number) change nothing.
+    int zeros = 0;
+    for (++p; is_digit(*p) && fast; ++p) {
+      if (*p == '0') {
+        ++zeros;
+        continue;
+      }
+      if (digits + zeros + 1 > 19) {
+        fast = false;
+        break;
+      }
+      for (; zeros > 0; --zeros, ++digits, ++decimals) n *= 10;
       n = n * 10 + static_cast<unsigned>(*p - '0');
+      ++digits;
+      ++decimals;
+    }
   }
   const char end = *p;
   fast = fast && !is_digit(end) && end != '.' && end != 'e' && end != 'E' && end != 'x' &&
