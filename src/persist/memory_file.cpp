@@ -155,11 +155,21 @@ PACKFILE* read_rest_into_memory(PACKFILE* file, std::string& plain) {
 }
 
 bool write_into_memory(const std::function<bool(PACKFILE*)>& writer, std::string& plain) {
+  // Room for the largest file gathered so far (a zone's half megabyte),
+  // so that the bytes are not moved again and again as they grow; the
+  // pages are only taken as they are written.
+  static size_t largest = 0;
   plain.clear();
+  try {
+    plain.reserve(largest);
+  } catch (...) {
+    return false;
+  }
   PACKFILE* file = open_memory_writer(plain);
   if (!file) return false;
   bool ok = writer(file);
   if (pack_ferror(file)) ok = false;
   pack_fclose(file);
+  if (plain.size() > largest) largest = plain.size();
   return ok;
 }
