@@ -41,10 +41,10 @@ const int header_size = 4;
 // place of the next three.
 const int chain_hash_bits = 15;
 const int short_hash_bits = 13;
-// Places looked at per search before settling for the best so far: with 16
-// a zone's text packs some 4 % larger than by the library, in two thirds of
-// the time 64 take (which come within 0.1 %).
-const int chain_limit = 16;
+// Places looked at per search before settling for the best so far: with 32
+// (and the shortcuts below) a generated zone packs 1 to 6 % larger than by
+// the library, in two thirds of the time of 64 places and every insertion.
+const int chain_limit = 32;
 // A copy shorter than this is put off by one byte when the copy starting at
 // the next byte is longer; longer ones are taken at once.
 const int lazy_below = 4;
