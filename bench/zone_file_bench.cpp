@@ -2,13 +2,15 @@
 // walls, six shops with their stock, 60 actors each carrying and wearing
 // gear, a few items on the ground. The write is taken apart into its steps:
 // gathering the fields in memory, the library's packer writing the file,
-// reading the file back to check it, and the whole save (both files, the
+// reading the file back to check it, the same two steps by our own packer
+// and reader, making the file durable, and the whole save (both files, the
 // check, the flush to the disk and the rename); then the whole load.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -22,6 +24,8 @@
 #include "model/zone.h"
 #include "persist/fields.h"
 #include "persist/memory_file.h"
+#include "persist/pack_decoder.h"
+#include "persist/pack_encoder.h"
 #include "persist/zone_file.h"
 
 namespace {
@@ -175,6 +179,45 @@ void BM_LibraryReadBack(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LibraryReadBack)->Unit(benchmark::kMillisecond);
+
+// Our packer writing the same bytes to a file, without and with its fsync.
+void BM_OurPackerWrite(benchmark::State& state) {
+  const std::string bytes = zone_text();
+  const bool sync = state.range(0) == 1;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(write_packed_file("gamedata/packed.tmp", bytes, file_password(), sync));
+  state.counters["packed_bytes"] = static_cast<double>(file_size("gamedata/packed.tmp"));
+}
+BENCHMARK(BM_OurPackerWrite)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Our reader unpacking the saved zone whole, as the save's check and the
+// load do.
+void BM_OurReadBack(benchmark::State& state) {
+  town();
+  std::string plain;
+  for (auto _ : state) benchmark::DoNotOptimize(read_packed_file(zone_path, file_password(), plain));
+  state.counters["unpacked_bytes"] = static_cast<double>(plain.size());
+}
+BENCHMARK(BM_OurReadBack)->Unit(benchmark::kMillisecond);
+
+// Making the zone file durable once it is written: its fsync, the rename
+// over the old file and the folder's fsync.
+void BM_Durability(benchmark::State& state) {
+  const std::string bytes = zone_text();
+  for (auto _ : state) {
+    state.PauseTiming();
+    write_packed_file("gamedata/durable.tmp", bytes, file_password(), false);
+    state.ResumeTiming();
+    int fd = open("gamedata/durable.tmp", O_RDONLY);
+    fsync(fd);
+    close(fd);
+    std::rename("gamedata/durable.tmp", "gamedata/durable.dat");
+    fd = open("gamedata", O_RDONLY | O_DIRECTORY);
+    fsync(fd);
+    close(fd);
+  }
+}
+BENCHMARK(BM_Durability)->Unit(benchmark::kMillisecond);
 
 // The whole save: rating and zone file, each gathered, packed, read back,
 // flushed to the disk and renamed.

@@ -93,6 +93,9 @@ void BM_SwitchIntoNewZone(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     forget_world();
+    // The zone left is saved first: elsewhere, or the zone to enter would
+    // be found on the disk.
+    live.zone->zone_x = a.x == 99999 ? 2 : a.x + 1;
     state.ResumeTiming();
     live.zone->request_zone(player, a.x, a.y, a.z, false, false);
   }

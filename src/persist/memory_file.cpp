@@ -1,6 +1,7 @@
 #include "persist/memory_file.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -93,6 +94,32 @@ PACKFILE* open_memory(MemoryFile* m) {
 
 }  // namespace
 
+const char* memory_reader_rest(PACKFILE* file, size_t& left) {
+  if (file->vtable != &memory_vtable) return nullptr;
+  MemoryFile* m = of(file->userdata);
+  if (!m->in) return nullptr;
+  left = m->in->size() - m->at;
+  return m->in->data() + m->at;
+}
+
+void memory_reader_skip(PACKFILE* file, size_t count) {
+  MemoryFile* m = of(file->userdata);
+  m->at += count;
+}
+
+bool memory_writer_append(PACKFILE* file, const char* bytes, size_t count) {
+  if (file->vtable != &memory_vtable) return false;
+  MemoryFile* m = of(file->userdata);
+  if (!m->out) return false;
+  if (m->failed) return true;
+  try {
+    m->out->append(bytes, count);
+  } catch (...) {
+    m->failed = true;
+  }
+  return true;
+}
+
 PACKFILE* open_memory_writer(std::string& bytes) {
   MemoryFile* m = new MemoryFile;
   m->out = &bytes;
@@ -105,12 +132,44 @@ PACKFILE* open_memory_reader(const std::string& bytes) {
   return open_memory(m);
 }
 
-bool write_into_memory(const std::function<bool(PACKFILE*)>& writer, std::string& plain) {
+PACKFILE* read_rest_into_memory(PACKFILE* file, std::string& plain) {
+  const long piece = 1 << 16;
+  size_t got = 0;
   plain.clear();
+  try {
+    for (;;) {
+      plain.resize(got + static_cast<size_t>(piece));
+      const long n = pack_fread(&plain[got], piece, file);
+      if (n > 0) got += static_cast<size_t>(n);
+      if (n < piece) break;
+    }
+  } catch (...) {
+    pack_fclose(file);
+    throw;
+  }
+  plain.resize(got);
+  pack_fclose(file);
+  PACKFILE* in_memory = open_memory_reader(plain);
+  if (!in_memory) throw std::bad_alloc();
+  return in_memory;
+}
+
+bool write_into_memory(const std::function<bool(PACKFILE*)>& writer, std::string& plain) {
+  // Room for the largest file gathered so far (a zone's half megabyte),
+  // so that the bytes are not moved again and again as they grow; the
+  // pages are only taken as they are written.
+  static size_t largest = 0;
+  plain.clear();
+  try {
+    plain.reserve(largest);
+  } catch (...) {
+    return false;
+  }
   PACKFILE* file = open_memory_writer(plain);
   if (!file) return false;
   bool ok = writer(file);
   if (pack_ferror(file)) ok = false;
   pack_fclose(file);
+  if (plain.size() > largest) largest = plain.size();
   return ok;
 }

@@ -11,6 +11,7 @@
 #include "model/messages.h"
 #include "persist/file_password.h"
 #include "persist/memory_file.h"
+#include "persist/pack_decoder.h"
 #include "persist/pack_encoder.h"
 
 bool pack_with_library = false;
@@ -95,6 +96,10 @@ void tell_failure(const std::string& path, bool no_room) {
 }  // namespace
 
 bool file_reads_back(const std::string& path, const std::string& bytes, const char* mode) {
+  // What our packer wrote, our reader reads as the library's would, only faster.
+  std::string plain;
+  if (!pack_with_library && packed_mode(mode) && read_packed_file(path, file_password(), plain))
+    return plain == bytes;
   const char* read_mode = mode[0] == 'w' && mode[1] == 'p' ? "rp" : "r";
   PACKFILE* file = pack_fopen(path.c_str(), read_mode);
   if (!file) return false;

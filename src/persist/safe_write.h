@@ -16,8 +16,9 @@
 // file cannot be made, written, read back or renamed, the temporary is
 // removed, `path` is left as it was, a message in the ring names the file
 // and the result is false: the game goes on.
-// Packed files go through our own packer; benchmarks set this to compare
-// with the library's. The files read back the same either way.
+// Packed files go through our own packer, and are checked (and zone files
+// loaded) by our own reader; benchmarks set this to compare with the
+// library's packer and reader. The files read back the same either way.
 extern bool pack_with_library;
 
 bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& writer,

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <sys/stat.h>
 
 #include "model/actor.h"
@@ -11,6 +12,9 @@
 #include "model/upcalls.h"
 #include "model/world.h"
 #include "model/zone.h"
+#include "persist/file_password.h"
+#include "persist/memory_file.h"
+#include "persist/pack_decoder.h"
 #include "persist/records.h"
 #include "persist/safe_write.h"
 #include "persist/set_aside.h"
@@ -298,7 +302,12 @@ void ZONE::save_zone(bool stub, bool keep_time) {
 int ZONE::load_zone(int x, int y, int z, bool peek, bool skip_rating) {
   if (!skip_rating) faction_rating = load_rating(x, y, z);
   const std::string path = zone_file_name(x, y, z);
-  PACKFILE* f = pack_fopen(path.c_str(), "rp");
+  // The thousands of fields are taken from memory: the file unpacked whole
+  // by our reader when it can, else by the library's after the tag.
+  std::string plain;
+  const bool in_memory = !peek && !pack_with_library && read_packed_file(path, file_password(), plain);
+  PACKFILE* f = in_memory ? open_memory_reader(plain) : pack_fopen(path.c_str(), "rp");
+  if (!f && in_memory) throw std::bad_alloc();
   if (!f) {
     // Not a packfile, or not this world's: as good as missing, but kept.
     if (exists(path)) set_aside_unreadable(path);
@@ -313,6 +322,10 @@ int ZONE::load_zone(int x, int y, int z, bool peek, bool skip_rating) {
       return load_missing;
     }
     return tag == tag_stub ? load_stub : load_complete;
+  }
+  if (!in_memory) {
+    f = read_rest_into_memory(f, plain);
+    in.file = f;
   }
 
   const Header before = header_of(*this);

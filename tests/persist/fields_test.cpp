@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <climits>
 #include <clocale>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "persist/memory_file.h"
 #include "support/headless.h"
 
 namespace {
@@ -186,6 +190,14 @@ TEST_F(Fields, NumbersIgnoreTheUsersLocale) {
   EXPECT_EQ(read_float(f), 2.5f);
   EXPECT_EQ(read_float(f), 1e14f);
   pack_fclose(f);
+  // The C library's own conversions, for what the fast paths leave, too.
+  EXPECT_EQ(std::string(float_to_char(3e38f)), "300000000549775575777803994281145270272.000000");
+  write_file("x.dat", [](PACKFILE* f) { write_string("2.5e1", f); write_string("-1.5E-1", f); });
+  f = open_for_reading("x.dat");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(read_float(f), 25.0f);
+  EXPECT_EQ(read_float(f), -0.15f);
+  pack_fclose(f);
   // The process's locale is left as the user set it.
   EXPECT_STREQ(localeconv()->decimal_point, ",");
   std::setlocale(LC_ALL, before.c_str());
@@ -198,4 +210,76 @@ TEST_F(Fields, FormattingGoesThroughTheOneBuffer) {
   EXPECT_STREQ(char_buffer, "12345");
   EXPECT_EQ(float_to_char(3.0f), char_buffer);
   EXPECT_STREQ(char_buffer, "3.000000");
+}
+
+// Files are read whole into memory and their fields taken from there: every
+// reader gives the same values, the same cut at the end and stops at the
+// same place as when it reads byte by byte from the library's unpacker.
+TEST_F(Fields, MemoryReadsMatchTheLibrarysReader) {
+  std::vector<std::string> contents = {
+      std::string(46, ' ') + "42|" + std::string(76, ' ') + "25|" + std::string(254, 'a') +
+          std::string(46, 'b') + "|end|",
+      "17|Rubble|12", "Half a na", "", "|", "||||", std::string(48, '7'), std::string(47, '7'),
+      std::string(78, '1'), std::string(254, 'z'), std::string(253, 'z') + "|",
+      std::string(255, 'z'), "-1.000000|100000000376832.000000|0.750000|"};
+  srand(101);
+  for (int k = 0; k < 40; ++k) {
+    std::string soup;
+    const int length = rand() % 700;
+    for (int n = 0; n < length; ++n) soup += "0123456789.-+e |ab|\xe9"[rand() % 21];
+    contents.push_back(soup);
+  }
+  for (size_t c = 0; c < contents.size(); ++c) {
+    write_raw("m.dat", contents[c]);
+    PACKFILE* packed = open_for_reading("m.dat");
+    ASSERT_NE(packed, nullptr);
+    std::string plain;
+    PACKFILE* memory = read_rest_into_memory(open_for_reading("m.dat"), plain);
+    ASSERT_EQ(plain, contents[c]);
+    for (int step = 0; step < 30; ++step) {
+      const int kind = (step * 7 + static_cast<int>(c)) % 3;
+      SCOPED_TRACE("contents " + std::to_string(c) + ", read " + std::to_string(step));
+      if (kind == 0) {
+        const long from_packed = read_int(packed);
+        const bool cut = field_cut_by_end();
+        EXPECT_EQ(read_int(memory), from_packed);
+        EXPECT_EQ(field_cut_by_end(), cut);
+      } else if (kind == 1) {
+        const float from_packed = read_float(packed);
+        const bool cut = field_cut_by_end();
+        EXPECT_EQ(std::string(float_to_char(read_float(memory))), float_to_char(from_packed));
+        EXPECT_EQ(field_cut_by_end(), cut);
+      } else {
+        const std::string from_packed = read_string(packed);
+        const bool cut = field_cut_by_end();
+        EXPECT_EQ(read_string(memory), from_packed);
+        EXPECT_EQ(field_cut_by_end(), cut);
+      }
+      EXPECT_EQ(pack_feof(memory) != 0, pack_feof(packed) != 0);
+    }
+    pack_fclose(packed);
+    pack_fclose(memory);
+  }
+}
+
+// Fields gathered in memory are the bytes the library's own writers put.
+TEST_F(Fields, MemoryWritesMatchTheLibrarysWriter) {
+  auto write_all = [](PACKFILE* f) {
+    write_int(0, f);
+    write_int(-2000, f);
+    write_int(LONG_MIN, f);
+    write_float(0.0078125f, f);
+    write_float(-0.0f, f);
+    write_float(1e14f, f);
+    write_float(NAN, f);
+    write_string("", f);
+    write_string("Gravel", f);
+    write_string(std::string("Cut\0here", 8), f);
+    write_string(std::string(300, 'q'), f);
+  };
+  write_file("w.dat", write_all);
+  std::string plain;
+  ASSERT_TRUE(write_into_memory([&](PACKFILE* f) { write_all(f); return true; }, plain));
+  EXPECT_EQ(plain, unpacked_bytes("w.dat"));
+  EXPECT_EQ(plain.substr(0, 48), "0|-2000|-9223372036854775808|0.007812|-0.000000|");
 }

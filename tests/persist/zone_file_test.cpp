@@ -13,6 +13,7 @@
 #include "model/world.h"
 #include "persist/file_password.h"
 #include "persist/records.h"
+#include "persist/safe_write.h"
 #include "persist/slots.h"
 #include "support/builders.h"
 #include "support/file_fields.h"
@@ -253,6 +254,31 @@ TEST_F(ZoneFile, AZoneLoadedAfter1200FramesLosesItsActorsRestocksAndLocksItsDoor
   EXPECT_EQ(back->pos[30][30].land, land_closed_door);
   EXPECT_EQ(back->pos[30][30].name, "Closed Door");
   EXPECT_EQ(back->pos[31][30].land, land_locked_door);
+}
+
+// Either packer's file loads through either reader (ours unpacks it whole,
+// the library's after the tag) to the same zone.
+TEST_F(ZoneFile, EitherPackersFileLoadsAlikeThroughEitherReader) {
+  set_file_password("zq;7#x");
+  auto town = make_town();
+  for (bool library_packs : {false, true}) {
+    pack_with_library = library_packs;
+    save(*town, 5000);
+    for (bool library_reads : {false, true}) {
+      SCOPED_TRACE(std::string(library_packs ? "library's" : "our") + " packer, " +
+                   (library_reads ? "library's" : "our") + " reader");
+      pack_with_library = library_reads;
+      int r = 0;
+      auto back = load(50001, 49999, 50000, 5000 + 1199, &r);
+      EXPECT_EQ(r, load_complete);
+      EXPECT_EQ(back->max_population, 37);
+      for (int x = 0; x < zone_width; ++x)
+        for (int y = 0; y < zone_height; ++y)
+          ASSERT_EQ(cell_fields(back->pos[x][y]), cell_fields(town->pos[x][y])) << x << "," << y;
+    }
+  }
+  pack_with_library = false;
+  set_file_password(nullptr);
 }
 
 TEST_F(ZoneFile, DoorsOutsideTownsStayAsTheyWere) {
