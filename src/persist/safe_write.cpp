@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -15,11 +16,17 @@
 #include "persist/pack_encoder.h"
 
 bool pack_with_library = false;
+int folder_syncs = 0;
 
 namespace {
 
 // Held while a file is open for writing; the quit path takes it and keeps it.
 std::recursive_mutex file_write_lock;
+
+// Open groups (they nest) and the folders whose renames wait for the end of
+// the outermost one to reach the disk; only the lock's holder touches them.
+int open_groups = 0;
+std::set<std::string> folders_to_flush;
 
 // The packer is fed in pieces and not fed again once a write has failed:
 // the library crashes when it is fed after a failure on a full disk.
@@ -82,8 +89,9 @@ bool write_file(const std::string& path, const std::string& bytes, const char* m
 }
 
 // The rename itself reaches the disk only with its folder.
-void flush_folder(const std::string& path) {
-  int fd = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY);
+void flush_folder(const std::string& folder) {
+  ++folder_syncs;
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
@@ -124,7 +132,10 @@ bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& w
   const std::string temporary = path + ".tmp";
   ok = write_file(temporary, bytes, mode) && file_reads_back(temporary, bytes, mode) &&
        std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (ok) flush_folder(path);
+  if (ok) {
+    if (open_groups > 0) folders_to_flush.insert(folder_of(path));
+    else flush_folder(folder_of(path));
+  }
   if (!ok) {
     std::remove(temporary.c_str());
     tell_failure(path, false);
@@ -136,6 +147,15 @@ void wait_for_file_writes() { file_write_lock.lock(); }
 
 void release_file_writes() { file_write_lock.unlock(); }
 
-FileWriteGroup::FileWriteGroup() { file_write_lock.lock(); }
+FileWriteGroup::FileWriteGroup() {
+  file_write_lock.lock();
+  ++open_groups;
+}
 
-FileWriteGroup::~FileWriteGroup() { file_write_lock.unlock(); }
+FileWriteGroup::~FileWriteGroup() {
+  if (--open_groups == 0) {
+    for (const std::string& folder : folders_to_flush) flush_folder(folder);
+    folders_to_flush.clear();
+  }
+  file_write_lock.unlock();
+}

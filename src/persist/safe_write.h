@@ -21,6 +21,9 @@
 // library's packer and reader. The files read back the same either way.
 extern bool pack_with_library;
 
+// How often a folder was synced after renames (tests and benchmarks read it).
+extern int folder_syncs;
+
 bool safe_write(const std::string& path, const std::function<bool(PACKFILE*)>& writer,
                 const char* mode = "wp");
 
@@ -42,8 +45,10 @@ void wait_for_file_writes();
 void release_file_writes();
 
 // Held while a save of several files that belong together runs (a save
-// slot): wait_for_file_writes on another thread waits until the last of them
-// is in place, not only the one being written.
+// slot, the saves of one zone switch): wait_for_file_writes on another thread
+// waits until the last of them is in place, not only the one being written.
+// The folder of the renamed files reaches the disk once, when the outermost
+// group ends, instead of after every file.
 class FileWriteGroup {
  public:
   FileWriteGroup();

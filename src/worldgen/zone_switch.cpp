@@ -13,6 +13,7 @@
 #include "model/upcalls.h"
 #include "model/world.h"
 #include "model/zone.h"
+#include "persist/safe_write.h"
 #include "persist/slots.h"
 
 int player_spawn_x = 50000, player_spawn_y = 50000;
@@ -243,6 +244,9 @@ void play_zone_music(const ZONE* zone) {
 void ZONE::request_zone(ACTOR* who, int x, int y, int z, bool no_save, bool add_time) {
   last_zone_request = ZoneRequest{x, y, z, no_save, add_time};
   ++zone_requests;
+  // The switch's saves belong together: a quit waits for the last of them,
+  // and their folder reaches the disk once.
+  FileWriteGroup saves;
 
   draw_loading_box();
   quest_limit = false;

@@ -73,6 +73,26 @@ TEST_F(SafeWrite, PackedFilesAreOurPackersAndEveryPasswordReadsBack) {
   }
 }
 
+// Inside a group the folder reaches the disk once, when the outermost group
+// ends; alone, after every file.
+TEST_F(SafeWrite, AGroupSyncsItsFolderOnceAtItsEnd) {
+  const int before = folder_syncs;
+  ASSERT_TRUE(safe_write("a.dat", write_new_text));
+  EXPECT_EQ(folder_syncs, before + 1);
+  {
+    FileWriteGroup outer;
+    {
+      FileWriteGroup inner;
+      ASSERT_TRUE(safe_write("b.dat", write_new_text));
+    }
+    ASSERT_TRUE(safe_write("c.dat", write_new_text));
+    EXPECT_EQ(folder_syncs, before + 1);
+  }
+  EXPECT_EQ(folder_syncs, before + 2);
+  EXPECT_EQ(unpacked("b.dat"), "new|2|");
+  EXPECT_EQ(unpacked("c.dat"), "new|2|");
+}
+
 TEST_F(SafeWrite, AFailingWriterLeavesTheOldFile) {
   ASSERT_TRUE(safe_write("w.dat", [](PACKFILE* f) { write_string("old", f); return true; }));
   const std::string before = read_file("w.dat");

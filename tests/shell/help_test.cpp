@@ -352,7 +352,8 @@ class HelpScreens : public HeadlessTest {
     fight_music_playing = false;
     previous_music = nullptr;
     last_music_call = nullptr;
-    zone.reset();  // releases the player standing in it
+    zone.reset();   // a zone never releases the player:
+    delete player;  // he goes by his one owner
     player = nullptr;
     reset_playfield_state();
     HeadlessTest::TearDown();
