@@ -58,6 +58,13 @@ new_white() {
     -compose minus_src -composite -format "%[fx:mean]" info:
 }
 
+# How many pixels of play field cell (x, y) in a kept shot have colour $4
+# (#RRGGBB): a glyph is told by its colour, apart from the target's outline
+# and the cursor: shot, x, y, colour.
+cell_colour() {
+  convert "$SHOTS/$1.png" -crop "8x8+$(( $2 * 8 ))+$(( $3 * 8 ))" +repage txt:- | grep -c " $4 " || true
+}
+
 # The first run makes the world key, a character in slot 0 and the start
 # zone; then the start zone becomes the workshop town (BOT_X, BOT_Y: the bot,
 # which a run west from the start cell reaches) and the character gets the
@@ -76,19 +83,39 @@ prepare_town() {
   tool fit-player "$SHOP_CREDITS" "${1:-0}" || fail "could not fit the character in slot 0"
 }
 
-# From the start cell into the workshop: a run west through its door ends
-# beside the bot, the bot is targeted with a click, browsed (B), the wares are
-# stepped (N) to the third, construction materials, and bought (U). Keeps the
-# shots shop-browse (the ware and the credits before) and shop-bought.
-visit_shop() {
-  run_towards Left
-  sleep 3
-  still_running || fail "the game ended on the way into the shop: $(cat "$RUN/game.out")"
-  screenshot shop-arrived
-  click_cell "$BOT_X" "$BOT_Y"
-  screenshot shop-target
+# Repeats command $2 (a function) every second until check $3 holds, for at
+# most $1 seconds; a loaded machine may take long over a run.
+until_holds() {
+  local i
+  for i in $(seq 1 "$1"); do
+    "$2"
+    "$3" && return 0
+    still_running || fail "the game ended: $(cat "$RUN/game.out")"
+    sleep 1
+  done
+  return 1
+}
+
+# "Credits: %.1f" shows right of the ware's value while trading.
+press_browse() {
   send_key b
   sleep 0.5
+  screenshot shop-browse-try
+}
+trading_shown() { greater "$(region_lit shop-browse-try 395 426 130 12)" 0.05; }
+
+# From the start cell into the workshop: a run west through its door ends
+# beside the bot, the bot is targeted with a click and browsed (B: refused
+# as too far away until the run has ended), the wares are stepped (N) to the
+# third, construction materials, and bought (U). Keeps the shots shop-browse
+# (the ware and the credits before) and shop-bought.
+visit_shop() {
+  run_towards Left
+  sleep 1
+  click_cell "$BOT_X" "$BOT_Y"
+  screenshot shop-target
+  until_holds 40 press_browse trading_shown || fail "the bot could not be browsed"
+  screenshot shop-arrived
   send_key n
   sleep 0.4
   send_key n

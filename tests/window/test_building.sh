@@ -32,35 +32,38 @@ screenshot build-town-refused
 greater "$(new_white build-town-before build-town-refused 0 428 105 52)" 0.01 || fail "no refusal in town"
 
 # Out of the shop's door and east over the edge: the start zone is saved on
-# the way out.
+# the way out, and the shop is no longer drawn once the zone to the east is.
 before=$(stat -c %Y.%s "$RUN/gamedata/$START")
 xdotool mousemove 600 300  # off the status bar's lists
 send_key t
 run_towards Right
 wait_for_change "$RUN/gamedata/$START" 60 "$before" || fail "the player never left the start town"
-sleep 2
+look_east() { sleep 0.5; screenshot build-east-try; }
+shop_gone() { ! greater "$(region_lit build-east-try 230 170 70 60)" 0.005; }
+until_holds 30 look_east shop_gone || fail "the zone to the east is not drawn"
+sleep 1
 run_towards Right
-sleep 3
-still_running || fail "the game ended in the zone to the east: $(cat "$RUN/game.out")"
 screenshot build-east-arrived
 
-# The materials again, a wall north and a door south of the player.
+# The materials again, a wall north and a door south of the run's end at
+# (4, 25); each is tried until the run has ended there (until then the
+# attempt is refused as too far away).
 send_key i
 sleep 0.4
 click_at 250 408
 click_cell 4 24
-screenshot build-wall-before
-send_key 3
-sleep 0.8
+build_wall() { send_key 3; sleep 0.8; screenshot build-wall-try; }
+# A built wall is a solid block in (13, 27, 13), a door its glyph in
+# (17, 20, 2), 5-6-5 components.
+wall_drawn() { [ "$(cell_colour build-wall-try 4 24 '#6B6D6B')" -ge 40 ]; }
+until_holds 30 build_wall wall_drawn || fail "the wall is not drawn at (4, 24)"
 click_cell 4 26
-send_key 1
-sleep 0.8
 xdotool mousemove 600 300
 sleep 0.5
-screenshot build-built
+build_door() { send_key 1; sleep 0.8; screenshot build-built; }
+door_drawn() { [ "$(cell_colour build-built 4 26 '#8C5010')" -ge 16 ]; }
+until_holds 20 build_door door_drawn || fail "the door is not drawn at (4, 26)"
 still_running || fail "the game ended while building: $(cat "$RUN/game.out")"
-region_changed build-wall-before build-built 32 192 8 8 || fail "the wall is not drawn at (4, 24)"
-region_changed build-wall-before build-built 32 208 8 8 || fail "the door is not drawn at (4, 26)"
 
 send_key Escape
 wait_for_exit 30
