@@ -3,7 +3,6 @@
 # into it, and the purchase of construction materials.
 ZONE_TOOL=${5:?the zone_tool helper}
 START=500005000050000.dat
-EAST=500015000050000.dat
 SHOP_CREDITS=2000
 
 tool() { (cd "$RUN" && "$ZONE_TOOL" "$@"); }

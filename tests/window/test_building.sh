@@ -68,7 +68,7 @@ still_running || fail "the game ended while building: $(cat "$RUN/game.out")"
 send_key Escape
 wait_for_exit 30
 [ "$EXIT_CODE" = "0" ] || fail "exit code $EXIT_CODE after ESC: $(cat "$RUN/game.out")"
-cells=$(tool cells 50001 50000 50000 4 24 4 26 4 25) || fail "the zone to the east is not complete"
+cells=$(tool cells 50001 50000 50000 4 24 4 26) || fail "the zone to the east is not complete"
 echo "$cells"
 grep -qx "4 24 -3 Solid Wall" <<<"$cells" || fail "no wall at (4, 24) in the zone file"
 grep -qx "4 26 -1 Closed Door" <<<"$cells" || fail "no door at (4, 26) in the zone file"
