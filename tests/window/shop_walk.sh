@@ -23,7 +23,9 @@ click_at() {
 click_cell() { click_at $(( $1 * 8 + 4 )) $(( $2 * 8 + 4 )); }
 
 # Two quick presses of an arrow run until something stops the player.
+RUN_KEY=Left
 run_towards() {
+  RUN_KEY=$1
   send_key "$1" 0.08
   sleep 0.05
   send_key "$1" 0.08
@@ -95,33 +97,35 @@ until_holds() {
   return 1
 }
 
-# "Credits: %.1f" shows right of the ware's value while trading.
+# "Credits: %.1f" shows right of the ware's value while trading. A step
+# (even one refused) ends trading and drops the target, so each attempt
+# lets the arrow go again and targets the bot anew.
 press_browse() {
+  xdotool keyup --window "$GAME_WIN" "$RUN_KEY" 2>/dev/null || true
+  click_cell "$BOT_X" "$BOT_Y"
   send_key b
   sleep 0.5
-  screenshot shop-browse-try
+  screenshot "$SHOT_TAG-browse-try"
 }
-trading_shown() { greater "$(region_lit shop-browse-try 395 426 130 12)" 0.05; }
+trading_shown() { greater "$(region_lit "$SHOT_TAG-browse-try" 395 426 130 12)" 0.05; }
 
 # From the start cell into the workshop: a run west through its door ends
 # beside the bot, the bot is targeted with a click and browsed (B: refused
 # as too far away until the run has ended), the wares are stepped (N) to the
-# third, construction materials, and bought (U). Keeps the shots shop-browse
-# (the ware and the credits before) and shop-bought.
+# third, construction materials, and bought (U). Keeps the shots
+# $SHOT_TAG-browse (the ware and the credits before) and $SHOT_TAG-bought;
+# each script names its own, as the windowed tests may run side by side.
 visit_shop() {
   run_towards Left
   sleep 1
-  click_cell "$BOT_X" "$BOT_Y"
-  screenshot shop-target
-  until_holds 40 press_browse trading_shown || fail "the bot could not be browsed"
-  screenshot shop-arrived
+  until_holds 12 press_browse trading_shown || fail "the bot could not be browsed"
   send_key n
   sleep 0.4
   send_key n
   sleep 0.8
-  screenshot shop-browse
+  screenshot "$SHOT_TAG-browse"
   send_key u
   sleep 1
-  screenshot shop-bought
+  screenshot "$SHOT_TAG-bought"
   still_running || fail "the game ended while trading: $(cat "$RUN/game.out")"
 }

@@ -6,6 +6,7 @@
 # The character's building skill is raised first, so that every attempt
 # succeeds and the script need not count failures.
 . "$(dirname "$0")/lib.sh"
+SHOT_TAG=build-shop
 . "$(dirname "$0")/shop_walk.sh"
 
 start_xvfb

@@ -4,6 +4,7 @@
 # the credits shown while trading change, and the slot file saved on ESC
 # holds fewer credits and the materials in the backpack.
 . "$(dirname "$0")/lib.sh"
+SHOT_TAG=shop
 . "$(dirname "$0")/shop_walk.sh"
 
 start_xvfb
