@@ -4,6 +4,21 @@
 //   zone_tool terrain X Y Z   prints one number made from every cell's land,
 //                             glyph, colour and name, or fails when the zone
 //                             has no complete file
+//   zone_tool shop X Y Z      writes zone (X, Y, Z) as a town of open floor
+//                             with one workshop west of the start cell: its
+//                             door at (38, 25) faces east, and the bot stands
+//                             on row 25 so that a run west from (40, 25)
+//                             ends beside it; prints "bot X Y"
+//   zone_tool yard X Y Z      open floor (no town) with one wall cell at
+//                             (5, 25): a run east from the west edge ends
+//                             at (4, 25)
+//   zone_tool cells X Y Z x y [x y ...]
+//                             prints "x y land name" for the given cells
+//   zone_tool fit-player CREDITS CONSTRUCTION
+//                             sets the credits and the building skill of
+//                             the character in slot 0
+//   zone_tool player          prints slot 0's credits and, one a line, the
+//                             backpack slots that hold an item
 // It reads the world key the game made, as the game does.
 #include <allegro.h>
 
@@ -17,13 +32,20 @@
 #include "model/actor.h"
 #include "model/world.h"
 #include "model/zone.h"
+#include "persist/fields.h"
 #include "persist/file_password.h"
+#include "persist/records.h"
+#include "persist/safe_write.h"
+#include "persist/slots.h"
 #include "persist/world_key.h"
+#include "media/resources.h"
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: zone_tool open|terrain X Y Z\n");
+  std::fprintf(stderr,
+               "usage: zone_tool open|terrain|shop|yard X Y Z | cells X Y Z x y... |"
+               " fit-player CREDITS CONSTRUCTION | player\n");
   return 2;
 }
 
@@ -43,6 +65,84 @@ void open_floor(ZONE& zone) {
   zone.max_population = 0;
 }
 
+// The workshop: its rectangle, and the cells the scripted walk relies on.
+const int shop_x = 28, shop_y = 20, shop_side = 10;
+const int shop_door_x = shop_x + shop_side, walk_row = 25;
+const int model_bot = 151, model_built_door = 134;
+
+struct Templates {
+  POSITION wall, floor, door, bot;
+};
+
+Templates workshop_templates() {
+  Templates t;
+  t.wall.land = land_solid;
+  t.wall.model = 133;
+  t.wall.color = colour565(13, 27, 13);
+  t.wall.name = "Solid Wall";
+  t.floor.land = land_floor;
+  t.floor.model = model_ground;
+  t.floor.color = colour565(3, 7, 3);
+  t.floor.name = "Floor";
+  t.floor.walk_cost = 0.75f;
+  t.door.land = land_closed_door;
+  t.door.model = model_built_door;
+  t.door.color = colour565(17, 20, 2);
+  t.door.name = "Closed Door";
+  t.door.walk_cost = 0.8f;
+  t.bot.land = land_solid;
+  t.bot.model = model_bot;
+  t.bot.color = colour565(10, 20, 10);
+  t.bot.level = 1;
+  t.bot.function = function_workshop_bot;
+  t.bot.name = "Workshop Bot";
+  return t;
+}
+
+// The bot's column when the layout drawn suits the walk: the outer door on
+// row 25 of the east wall and the bot the first thing a run west along row
+// 25 meets; -1 otherwise.
+int bot_on_walk_row(const ZONE& zone) {
+  const POSITION& door = zone.pos[shop_door_x][walk_row];
+  if (door.model != model_built_door || door.land != land_closed_door) return -1;
+  for (int i = shop_door_x - 1; i > shop_x; --i) {
+    const POSITION& c = zone.pos[i][walk_row];
+    if (c.land == land_floor) continue;
+    return c.model == model_bot && c.stock ? i : -1;
+  }
+  return -1;
+}
+
+// Draws the workshop with the first seed whose layout suits the walk; the
+// building is the game's own, only the draw is chosen.
+int lay_out_shop(ZONE& zone) {
+  const Templates t = workshop_templates();
+  for (unsigned seed = 1; seed < 100000; ++seed) {
+    open_floor(zone);
+    zone.zone_type = zone_town;
+    srand(seed);
+    zone.place_building(&t.wall, &t.floor, &t.door, &t.bot, shop_x, shop_y, shop_side, shop_side, 'K', false);
+    const int bot_x = bot_on_walk_row(zone);
+    if (bot_x >= 0) return bot_x;
+    for (auto& column : zone.pos)
+      for (POSITION& cell : column) {
+        for (THING& thing : cell.things) delete thing.item;
+        cell.clear_pos();
+      }
+  }
+  return -1;
+}
+
+// Reads slot 0's player file into `player`; false when there is none.
+bool read_slot_player(int& zx, int& zy, int& zz) {
+  PACKFILE* f = pack_fopen(slot_file_name("player", 0).c_str(), "rp");
+  if (!f) return false;
+  FieldReader in(f);
+  read_actor_record(in, *player, &zx, &zy, &zz);
+  pack_fclose(f);
+  return in.whole;
+}
+
 unsigned long long terrain_hash(const ZONE& zone) {
   unsigned long long h = 1469598103934665603ull;
   auto mix = [&](unsigned long long v) { h = (h ^ v) * 1099511628211ull; };
@@ -59,9 +159,17 @@ unsigned long long terrain_hash(const ZONE& zone) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) return usage();
+  if (argc < 2) return usage();
   const std::string command = argv[1];
-  const int x = std::atoi(argv[2]), y = std::atoi(argv[3]), z = std::atoi(argv[4]);
+  const bool zone_command = command == "open" || command == "terrain" || command == "shop" ||
+                            command == "yard" || command == "cells";
+  if (zone_command && (argc < 5 || (command == "cells" ? (argc - 5) % 2 != 0 : argc != 5))) return usage();
+  if (command == "fit-player" && argc != 4) return usage();
+  if (command == "player" && argc != 2) return usage();
+  if (!zone_command && command != "fit-player" && command != "player") return usage();
+  const int x = zone_command ? std::atoi(argv[2]) : 0;
+  const int y = zone_command ? std::atoi(argv[3]) : 0;
+  const int z = zone_command ? std::atoi(argv[4]) : 0;
   use_8bit_text();
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 1;
   std::string key;
@@ -72,20 +180,76 @@ int main(int argc, char** argv) {
   set_file_password(key.c_str());
   player = new ACTOR;  // the saver stamps the zone with the player's clock
   ZONE* zone = new ZONE;
+  zone->zone_x = x;
+  zone->zone_y = y;
+  zone->zone_z = z;
   int rc = 0;
   if (command == "open") {
-    zone->zone_x = x;
-    zone->zone_y = y;
-    zone->zone_z = z;
     open_floor(*zone);
     zone->save_zone(false, false);
+  } else if (command == "yard") {
+    open_floor(*zone);
+    POSITION& stop = zone->pos[5][25];
+    stop.land = land_solid;
+    stop.model = 133;
+    stop.name = "Solid Wall";
+    zone->save_zone(false, false);
+  } else if (command == "shop") {
+    // The zone is stamped with the saved character's clock, so that his
+    // next visit does not find it stale and restock it.
+    int zx, zy, zz;
+    read_slot_player(zx, zy, zz);
+    const int bot_x = lay_out_shop(*zone);
+    if (bot_x < 0) {
+      std::fprintf(stderr, "zone_tool: no draw puts the workshop where the walk needs it\n");
+      rc = 1;
+    } else {
+      zone->save_zone(false, false);
+      std::printf("bot %d %d\n", bot_x, walk_row);
+    }
   } else if (command == "terrain") {
     if (zone->load_zone(x, y, z, false, true) == load_complete)
       std::printf("%llu\n", terrain_hash(*zone));
     else
       rc = 1;
+  } else if (command == "cells") {
+    if (zone->load_zone(x, y, z, false, true) != load_complete) {
+      rc = 1;
+    } else {
+      for (int k = 5; k + 1 < argc; k += 2) {
+        const int i = std::atoi(argv[k]), j = std::atoi(argv[k + 1]);
+        if (i < 0 || i >= zone_width || j < 0 || j >= zone_height) {
+          rc = usage();
+          break;
+        }
+        const POSITION& c = zone->pos[i][j];
+        std::printf("%d %d %d %s\n", i, j, c.land, c.name.c_str());
+      }
+    }
   } else {
-    rc = usage();
+    int zx, zy, zz;
+    if (!read_slot_player(zx, zy, zz)) {
+      std::fprintf(stderr, "zone_tool: no readable player in slot 0\n");
+      rc = 1;
+    } else if (command == "player") {
+      std::printf("credits %.1f\n", player->credits);
+      for (int slot = inv_backpack; slot < inv_backpack + inv_backpack_count; ++slot)
+        if (ITEM* item = player->inventory[slot]) std::printf("slot %d %s\n", slot, item->name.c_str());
+    } else {
+      player->credits = static_cast<float>(std::atof(argv[2]));
+      player->construction = static_cast<float>(std::atof(argv[3]));
+      // The record names its zone through the actor's zone.
+      zone->zone_x = zx;
+      zone->zone_y = zy;
+      zone->zone_z = zz;
+      player->zone = zone;
+      if (!safe_write(slot_file_name("player", 0), [](PACKFILE* f) {
+            player->save_actor(f);
+            return true;
+          }))
+        rc = 1;
+      player->zone = nullptr;
+    }
   }
   delete zone;
   delete player;
