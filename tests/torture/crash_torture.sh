@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Crash torture: scripted sessions of the real game under Xvfb (into slot 0,
-# runs east and west across zone edges, now and then ESC and a new start),
+# steps east and west across a zone edge, now and then ESC and a new start),
 # each ended at a random moment by SIGKILL, or by SIGTERM or the close
 # button, which must save and quit with 0. After every end, zone_tool check
 # reads every file under gamedata/ with the game's readers, and slot 0's
@@ -45,16 +45,18 @@ into_play() {
   sleep 0.6
 }
 
-# Play: autorun to an edge (two quick presses), over it, back, and so on.
+# Play at the east edge of the start zone, where the setup left the player:
+# single steps over the edge and back (in either order, so that a player
+# saved on either side crosses), each crossing a zone save and a load.
 walk() {
   local steps=$1 k
   for k in $(seq 1 "$steps"); do
     still_running || return 0
-    if (( RANDOM % 2 )); then dir=Right; else dir=Left; fi
-    send_key "$dir" 0.05; sleep 0.05; send_key "$dir" 0.05
-    sleep 0.$(( RANDOM % 9 + 1 ))
-    send_key "$dir" 0.12
-    sleep 0.3
+    if (( RANDOM % 2 )); then a=Right b=Left; else a=Left b=Right; fi
+    send_key "$a" 0.12
+    sleep 0.$(( RANDOM % 5 + 1 ))
+    send_key "$b" 0.12
+    sleep 0.$(( RANDOM % 5 + 1 ))
   done
 }
 
@@ -69,7 +71,7 @@ check_world() {
     cp -r "$RUN/gamedata" "$SHOTS/torture-failed-$checks" 2>/dev/null
     fail "after $what (end $checks, seed $SEED): $out"
   fi
-  read -r age play < <(echo "$out" | sed -n 's/^slot 0 age \([0-9-]*\) play \([0-9-]*\)$/\1 \2/p')
+  read -r age play < <(echo "$out" | sed -n 's/^slot 0 age \([0-9-]*\) play \([0-9-]*\) at .*/\1 \2/p')
   if [ -n "${age:-}" ]; then
     mtime=$(stat -c %Y "$RUN/gamedata/player0.dat")
     if [ "$age" -lt "$last_age" ] || [ "$play" -lt "$last_play" ] || [ "$mtime" -lt "$last_mtime" ]; then
@@ -87,14 +89,18 @@ check_world() {
 # title screen, while a slot loads, while a zone is made or saved, in play.
 kill_session() {
   start_game
-  local delay=$(( RANDOM % 3000 + 100 ))
+  local delay=$(( RANDOM % 2500 + 100 ))
   ( sleep "$(awk -v d="$delay" 'BEGIN{printf "%.3f", d / 1000}')"; kill -KILL "$GAME_PID" 2>/dev/null ) &
   local killer=$!
   if window_or_gone; then
     into_play
-    walk 6
     # Now and then a session ends by itself before the kill: ESC saves and quits.
-    if still_running && (( RANDOM % 6 == 0 )); then send_key Escape; escapes=$((escapes + 1)); fi
+    if (( RANDOM % 6 == 0 )); then
+      walk 1
+      still_running && { send_key Escape; escapes=$((escapes + 1)); }
+    else
+      walk 6
+    fi
   fi
   wait "$killer" 2>/dev/null
   wait_for_exit 20
@@ -111,7 +117,7 @@ polite_session() {
   window_or_gone || fail "the game ended by itself on the way to $how: $(cat "$RUN/game.out")"
   into_play
   still_running || fail "the game ended by itself before $how: $(cat "$RUN/game.out")"
-  walk $(( RANDOM % 3 ))
+  walk $(( RANDOM % 3 + 1 ))
   sleep 0.$(( RANDOM % 9 ))
   local before
   before=$(stat -c %Y "$RUN/gamedata/player0.dat" 2>/dev/null || echo 0)
@@ -140,7 +146,20 @@ wait_for_exit 30
 for x in 49999 50000 50001; do
   (cd "$RUN" && "$ZONE_TOOL" open "$x" 50000 50000) || fail "could not lay open floor"
 done
-check_world "the first run"
+# A second run takes the player to the east edge (a run stops there) and
+# saves him there.
+start_game
+wait_for_window
+enter_play
+send_key Right 0.05; sleep 0.05; send_key Right 0.05
+sleep 20
+still_running || fail "the game ended on the run east: $(cat "$RUN/game.out")"
+send_key Escape
+wait_for_exit 30
+[ "$EXIT_CODE" = 0 ] || fail "the run east ended with $EXIT_CODE: $(cat "$RUN/game.out")"
+check_world "the run east"
+
+echo "torture: set up, $(cd "$RUN" && "$ZONE_TOOL" check | grep '^slot 0')"
 
 # The three kinds of end, shuffled.
 plan=()
@@ -157,4 +176,5 @@ for how in "${plan[@]}"; do
   (( n % 25 == 0 )) && echo "torture: $n of ${#plan[@]} ends, $files file reads so far"
 done
 echo "crash torture (seed $SEED): $kills SIGKILL, $terms SIGTERM, $closes close button ($escapes ESC quits on the way);" \
-  "$checks checks of gamedata/, $files file reads, $failures failures; slot 0 ends at age $last_age play $last_play"
+  "$checks checks of gamedata/, $files file reads, $failures failures; slot 0 ends at age $last_age play $last_play;" \
+  "last check: $(cd "$RUN" && "$ZONE_TOOL" check | grep -v '^slot [1-9]' | tr '\n' ' ')"

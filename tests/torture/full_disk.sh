@@ -54,7 +54,7 @@ reds=$(red_pixels full-disk-in-play)
 greater "$reds" 40 || fail "no red COULD NOT SAVE message on a full disk ($reds red pixels)"
 # Across the east edge and back: each zone switch saves, and fails.
 send_key Right 0.05; sleep 0.05; send_key Right 0.05
-sleep 5
+sleep 15   # a run from the middle reaches the edge and crosses it
 send_key Right 0.12
 sleep 0.8
 screenshot full-disk-after-crossing

@@ -8,7 +8,8 @@
 //                             game's readers: the world key, zones and stubs,
 //                             ratings, the waypoint file and each slot's
 //                             player, statistics, quick-key and bookmark files;
-//                             prints one line per slot ("slot N age A play P")
+//                             prints one line per slot ("slot N age A play P
+//                             at zone X Y Z cell x y")
 //                             and a summary, and fails on any file that does
 //                             not read whole, or any file set aside as
 //                             unreadable (*.bad*). A "<file>.tmp" left by a
@@ -80,6 +81,24 @@ bool fields_read_whole(const std::string& path, int floats, int ints) {
   return in.whole;
 }
 
+// "zone X Y Z cell x y" of a slot's player file, for the harness's log.
+std::string where_saved(const std::string& path) {
+  PACKFILE* f = pack_fopen(path.c_str(), "rp");
+  if (!f) return "?";
+  FieldReader in(f);
+  ACTOR* keep = player;
+  ACTOR* a = new ACTOR;
+  player = a;
+  int zx = 0, zy = 0, zz = 0;
+  read_actor_record(in, *a, &zx, &zy, &zz);
+  pack_fclose(f);
+  char text[80];
+  std::snprintf(text, sizeof text, "zone %d %d %d cell %d %d", zx, zy, zz, a->x, a->y);
+  player = keep;
+  delete a;
+  return text;
+}
+
 // The sizes of the slot readers' files: statistics are two reals and 24
 // counters, the bookmark five numbers, the waypoint file two.
 const int statistics_ints = 24;
@@ -147,7 +166,8 @@ int check_gamedata() {
       if (!load_player_slot(slot, true, 0, 0))
         failed(name, "player does not read");
       else
-        std::printf("slot %d age %d play %d\n", slot, saved->age_ticks, saved->play_ticks);
+        std::printf("slot %d age %d play %d at %s\n", slot, saved->age_ticks, saved->play_ticks,
+                    where_saved(path).c_str());
       player = keep;
       delete saved;
     } else if (std::sscanf(stem.c_str(), "pstat%d%c", &slot, &tail) == 1) {
