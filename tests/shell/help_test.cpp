@@ -352,7 +352,8 @@ class HelpScreens : public HeadlessTest {
     fight_music_playing = false;
     previous_music = nullptr;
     last_music_call = nullptr;
-    zone.reset();  // releases the player standing in it
+    zone.reset();   // lets go of the player standing in it, but a zone never frees him
+    delete player;
     player = nullptr;
     reset_playfield_state();
     HeadlessTest::TearDown();
