@@ -151,8 +151,10 @@ int main(int argc, char** argv) {
     const long middle = rss_after_switch[rss_after_switch.size() / 2];
     const long last = rss_after_switch.back();
     const long first = rss_after_switch.front();
-    std::printf("resident set: %ld kB after the first switch, %ld kB at the middle, %ld kB at the end (%+.1f %%)\n",
-                first, middle, last, 100.0 * (last - middle) / middle);
+    const long tenth = rss_after_switch[rss_after_switch.size() / 10];
+    std::printf("resident set: %ld kB after the first switch, %ld kB after a tenth, %ld kB at the middle, "
+                "%ld kB at the end (%+.1f %% over the second half)\n",
+                first, tenth, middle, last, 100.0 * (last - middle) / middle);
     if (last > middle + middle / 20) {
       std::printf("soak: the resident set grew by more than 5 %% over the second half\n");
       status = 1;
