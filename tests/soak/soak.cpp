@@ -9,7 +9,8 @@
 //   soak [frames] [switch every N frames] [seed]
 //
 // Exit code 0 when the run ends and the resident set of the second half of
-// the switches grew by at most 5 % (checked once there are 200 switches).
+// the switches grew by at most 5 % (checked once there are 200 switches, and
+// not under AddressSanitizer, whose quarantine holds on to freed memory).
 #include <allegro.h>
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,18 @@
 #include "support/playfield_fixtures.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+const bool under_address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+const bool under_address_sanitizer = true;
+#else
+const bool under_address_sanitizer = false;
+#endif
+#else
+const bool under_address_sanitizer = false;
+#endif
 
 // Keys a player may hold: every letter, digit and arrow, space, tab, enter,
 // backspace. Not ESC (it quits) nor F1 (help waits for a running timer).
@@ -155,7 +168,9 @@ int main(int argc, char** argv) {
     std::printf("resident set: %ld kB after the first switch, %ld kB after a tenth, %ld kB at the middle, "
                 "%ld kB at the end (%+.1f %% over the second half)\n",
                 first, tenth, middle, last, 100.0 * (last - middle) / middle);
-    if (last > middle + middle / 20) {
+    if (under_address_sanitizer) {
+      std::printf("(not judged under AddressSanitizer: its quarantine keeps freed memory)\n");
+    } else if (last > middle + middle / 20) {
       std::printf("soak: the resident set grew by more than 5 %% over the second half\n");
       status = 1;
     }
