@@ -222,7 +222,8 @@ void read_player_part(FieldReader& in, ACTOR& a, int* zx, int* zy, int* zz) {
     } else {
       reset_locator();
     }
-    loaded_night_timer = static_cast<int>(night);
+    // A clock no int can hold (a damaged file) cannot be converted: it starts a new day.
+    loaded_night_timer = night > -1e9f && night < 1e9f ? static_cast<int>(night) : 350;
     if (zone_address_valid(spawn_x, spawn_y, start_zone_coordinate)) {
       player_spawn_x = spawn_x;
       player_spawn_y = spawn_y;

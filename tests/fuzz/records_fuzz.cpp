@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,8 +40,11 @@ void write_bytes_file(const std::string& path, const std::string& bytes) {
   std::fclose(f);
 }
 
+// Unpacked behind the packfile header ("w!"): the reader takes the same
+// path through pack_fopen, without the cost of compressing every input
+// (the raw reader still feeds the decompressor).
 void write_packed(const std::string& path, const std::string& bytes) {
-  PACKFILE* f = pack_fopen(path.c_str(), "wp");
+  PACKFILE* f = pack_fopen(path.c_str(), "w!");
   if (!f) return;
   if (!bytes.empty()) pack_fwrite(bytes.data(), static_cast<long>(bytes.size()), f);
   pack_fclose(f);
@@ -135,16 +139,22 @@ void write_seeds(const char* dir) {
   seed("zone_splice", read_zone_splice, std::string("\x10\x27", 2) + "|-3|7|");
 }
 
+// Clearing all 4000 cells costs more than most loads: a load that fails
+// undoes the cells it read, so only a zone left loaded needs the reset.
+bool zone_loaded = true;
+
 void run_zone(bool stale) {
-  zone->reset();
+  if (zone_loaded) zone->reset();
   player->zone = zone;
   player->age_ticks = stale ? 100000 : 0;
-  zone->load_zone(50000, 50000, 50000, false, false);
+  zone_loaded = zone->load_zone(50000, 50000, 50000, false, false) != load_missing;
   std::remove((std::string(zone_path) + ".bad").c_str());
   std::remove("gamedata/p0z500005000050000.dat.bad");
 }
 
-char work_dir[] = "/tmp/records-fuzz-XXXXXX";
+// In memory where the machine has /dev/shm: every zone input goes through a file.
+char work_dir[] = "/dev/shm/records-fuzz-XXXXXX";
+char work_dir_disk[] = "/tmp/records-fuzz-XXXXXX";
 
 void remove_work_dir() {
   std::string cmd = std::string("rm -rf '") + work_dir + "'";
@@ -160,7 +170,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   _rgb_g_shift_16 = 5;
   _rgb_b_shift_16 = 0;
   option_sndfx = false;
-  if (!mkdtemp(work_dir) || chdir(work_dir) != 0) std::abort();
+  if (!mkdtemp(work_dir)) {
+    if (!mkdtemp(work_dir_disk)) std::abort();
+    std::strcpy(work_dir, work_dir_disk);  // the same length
+  }
+  if (chdir(work_dir) != 0) std::abort();
   std::atexit(remove_work_dir);
   mkdir("gamedata", 0755);
   player = new ACTOR;
@@ -200,10 +214,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case read_cell: {
+      // One cell is read; only it is cleared afterwards, not the zone.
       POSITION* cell = &zone->pos[3][4];
-      zone->reset();
       cell->load_position(f, true, zone);
-      zone->reset();
+      for (THING& t : cell->things) {
+        delete t.item;
+        t.item = nullptr;
+      }
+      cell->clear_pos();
       break;
     }
     case read_zone_text:

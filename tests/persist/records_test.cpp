@@ -501,6 +501,26 @@ TEST_F(PlayerRecord, ComesBackWithTheGlobalsTheQuestAndItsTarget) {
   player = &hero;
 }
 
+// Found by fuzzing: a night clock beyond any int was converted regardless
+// (undefined behaviour); the character is kept and his clock starts a day.
+TEST_F(PlayerRecord, ANightClockNoIntCanHoldStartsANewDay) {
+  const std::string bytes = written_bytes([&](PACKFILE* f) { hero.save_actor(f); });
+  const std::string night = "|-120.000000|";
+  ASSERT_EQ(bytes.find(night), bytes.rfind(night));
+  for (const char* value : {"5000000000.000000", "-3e+38", "nan", "inf"}) {
+    SCOPED_TRACE(value);
+    std::string damaged = bytes;
+    damaged.replace(damaged.find(night), night.size(), std::string("|") + value + "|");
+    loaded_night_timer = 0;
+    ACTOR fresh;
+    player = &fresh;
+    ASSERT_TRUE(read_from(damaged, [&](PACKFILE* f) { return fresh.load_actor(f, nullptr, nullptr, nullptr); }));
+    EXPECT_EQ(loaded_night_timer, 350);
+    EXPECT_EQ(locator_string, "Quest Zone");
+    player = &hero;
+  }
+}
+
 TEST_F(PlayerRecord, AStructureQuestCarriesTheStructuresCellRecord) {
   give_quest();
   hero.quest.kind = quest_destroy;

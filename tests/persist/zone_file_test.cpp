@@ -333,6 +333,23 @@ TEST_F(ZoneFile, AWorkshopIsAlwaysRefilledInSlotsOneToSeventeen) {
   EXPECT_EQ(back->pos[3][3].things[18].item, nullptr);
 }
 
+// Found by fuzzing: a stale shop whose cell level the file gives as 0 or
+// below divided by it while rolling the new wares; they are made at level 1.
+TEST_F(ZoneFile, AShopCellOfLevelZeroOrBelowIsRestockedAtLevelOne) {
+  for (int level : {0, -5}) {
+    SCOPED_TRACE(level);
+    auto town = make_open_zone();
+    town->pos[3][3].stock_kind = function_wielding_bot;  // weapons: their damage always rolls
+    town->pos[3][3].level = level;
+    save(*town, 0);
+    srand(11);
+    int result = 0;
+    auto back = load(50000, 50000, 50000, 1200, &result);
+    EXPECT_EQ(result, load_complete);
+    for (int k = 1; k <= 7; ++k) EXPECT_NE(back->pos[3][3].things[k].item, nullptr) << k;
+  }
+}
+
 TEST_F(ZoneFile, EveryStockCellDrawsItsCountTheQuestBotsToo) {
   struct Case { const char* name; int stock_kind; int draws; };
   // Each ware: its apparel kind (none here), the placeholder factory's one
