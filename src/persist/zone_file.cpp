@@ -259,6 +259,9 @@ bool POSITION::load_position(PACKFILE* file, bool attach, ZONE* zone) {
 
 void restock_cell(POSITION& cell, int level) {
   if (cell.stock_kind == 0) return;
+  // Only a damaged file holds a shop cell below level 1; the item factory
+  // draws rand() % level and cannot take it.
+  if (level < 1) level = 1;
   const int n = rand() % 7 + 8;
   if (cell.stock_kind < function_wielding_bot || cell.stock_kind > function_workshop_bot) return;
   const int last = cell.stock_kind == function_workshop_bot ? restock_slots_workshop : n - 1;

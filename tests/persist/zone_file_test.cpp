@@ -550,3 +550,21 @@ TEST_F(DamagedZoneFile, APeekAtACutTagSetsTheFileAside) {
 }
 
 }  // namespace
+
+// A damaged zone file may hold a shop cell of level 0 or below: a stale load
+// restocks it at level 1 instead of dividing by its level.
+TEST_F(ZoneFile, RestockingACellBelowLevelOneMakesLevelOneWares) {
+  for (int level : {0, -5}) {
+    POSITION cell;
+    cell.stock_kind = function_wielding_bot;
+    cell.level = level;
+    srand(7);
+    restock_cell(cell, cell.level);
+    ASSERT_NE(cell.things[first_ground_slot].item, nullptr) << "level " << level;
+    EXPECT_GE(cell.things[first_ground_slot].item->level, 1) << "level " << level;
+    for (THING& t : cell.things) {
+      delete t.item;
+      t.item = nullptr;
+    }
+  }
+}
