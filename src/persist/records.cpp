@@ -1,5 +1,7 @@
 #include "persist/records.h"
 
+#include <climits>
+
 #include "model/actor.h"
 #include "model/item.h"
 #include "model/position.h"
@@ -222,7 +224,12 @@ void read_player_part(FieldReader& in, ACTOR& a, int* zx, int* zy, int* zz) {
     } else {
       reset_locator();
     }
-    loaded_night_timer = static_cast<int>(night);
+    // A damaged file may hold a timer no int can take: it is kept within
+    // the ints, and one that is no number reads as 0.
+    loaded_night_timer = night != night               ? 0
+                         : night >= 2147483648.0f     ? INT_MAX
+                         : night < -2147483648.0f     ? INT_MIN
+                                                      : static_cast<int>(night);
     if (zone_address_valid(spawn_x, spawn_y, start_zone_coordinate)) {
       player_spawn_x = spawn_x;
       player_spawn_y = spawn_y;
