@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 
 #include <cstdio>
@@ -662,3 +664,25 @@ TEST_F(PlayerRecord, APlayerOffTheGridOrOutsideTheWorldComesBackAtTheStartZonesM
 }
 
 }  // namespace
+
+// A damaged file may hold a night timer no int can take: it reads within
+// the ints (no number: 0), the rest of the record as written.
+TEST_F(PlayerRecord, ANightTimerNoIntCanTakeIsKeptWithinTheInts) {
+  give_quest();
+  Distinct d(0);
+  fill_actor(hero, d);
+  const std::string bytes = written_bytes([&](PACKFILE* f) { hero.save_actor(f); });
+  const size_t at = bytes.find("-120.000000");
+  ASSERT_NE(at, std::string::npos);
+  const struct { const char* text; int timer; } cases[] = {{"1e30", INT_MAX}, {"-1e30", INT_MIN}, {"nan", 0}};
+  for (const auto& c : cases) {
+    std::string damaged = bytes;
+    damaged.replace(at, 11, c.text);
+    ACTOR fresh;
+    player = &fresh;
+    int zx = 0, zy = 0;
+    ASSERT_TRUE(read_from(damaged, [&](PACKFILE* f) { return fresh.load_actor(f, &zx, &zy, nullptr); })) << c.text;
+    EXPECT_EQ(loaded_night_timer, c.timer) << c.text;
+    EXPECT_EQ(fresh.play_ticks, 777) << c.text;
+  }
+}
