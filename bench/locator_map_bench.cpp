@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench_support.h"
 #include "media/platform.h"
 #include "media/resources.h"
 #include "media/sound.h"
@@ -27,37 +28,13 @@ namespace {
 const int centre = 50000;
 
 void start_library() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  use_8bit_text();
-  install_allegro(SYSTEM_NONE, &errno, atexit);
-  set_color_depth(16);
-  _rgb_r_shift_16 = 11;
-  _rgb_g_shift_16 = 5;
-  _rgb_b_shift_16 = 0;
-  screen = create_bitmap(640, 480);
-  buffer = create_bitmap(BUFFER_W, BUFFER_H);
-  if (!load_game_datafile(GAME_DATAFILE_PATH)) font2871 = smallfont = font;
-  make_colours();
-  RRATE = 60;
+  start_headless_library();
+  if (!buffer) buffer = create_bitmap(BUFFER_W, BUFFER_H);
   option_music = false;
   option_sndfx = false;
-  // Zone files go to a directory of their own, removed when the program ends.
-  static char dir[] = "/tmp/locator-map-bench-XXXXXX";
-  if (mkdtemp(dir) && chdir(dir) == 0) {
-    mkdir("gamedata", 0755);
-    atexit([] {
-      const int rc = std::system((std::string("rm -rf '") + dir + "'").c_str());
-      (void)rc;
-    });
-  }
+  use_private_gamedata("locator-map-bench");
 }
 
-void forget_world() {
-  const int rc = std::system("rm -f gamedata/*.dat");
-  (void)rc;
-}
 
 // The player in the live zone; the world around (centre, centre) on the
 // surface generated and saved by walking through it, or not at all.

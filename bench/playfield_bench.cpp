@@ -16,6 +16,7 @@
 #include "model/zone.h"
 #include "model/world.h"
 #include "shell/game.h"
+#include "bench_support.h"
 #include "media/platform.h"
 #include "shell/playfield.h"
 #include "shell/present.h"
@@ -28,20 +29,8 @@ const int MOVERS = 3;
 const int day_time = 300;
 
 void start_library() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  use_8bit_text();
-  install_allegro(SYSTEM_NONE, &errno, atexit);
-  set_color_depth(16);
-  _rgb_r_shift_16 = 11;
-  _rgb_g_shift_16 = 5;
-  _rgb_b_shift_16 = 0;
-  screen = create_bitmap(640, 480);
-  if (!load_game_datafile(GAME_DATAFILE_PATH)) font2871 = smallfont = font;
-  make_colours();
-  create_back_buffer();
-  RRATE = 60;
+  start_headless_library();
+  if (!buffer) create_back_buffer();
 }
 
 // A zone of mixed ground with the player at its centre and `actors` others

@@ -17,6 +17,7 @@
 #include "media/resources.h"
 #include "media/sound.h"
 #include "model/actor.h"
+#include "bench_support.h"
 #include "model/world.h"
 #include "model/zone.h"
 #include "persist/slots.h"
@@ -27,10 +28,6 @@ namespace {
 const int town_x = 50010, town_y = 50020, surface = 50000;
 const int previous_x = 50003, previous_y = 50003;
 
-void forget_world() {
-  const int rc = std::system("rm -f gamedata/*.dat");
-  (void)rc;
-}
 
 // A pre-seed whose attribute draws make (town_x, town_y) a town.
 unsigned town_seed(unsigned from) {

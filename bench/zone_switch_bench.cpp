@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench_support.h"
 #include "media/platform.h"
 #include "media/resources.h"
 #include "media/sound.h"
@@ -25,37 +26,12 @@
 namespace {
 
 void start_library() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  use_8bit_text();
-  install_allegro(SYSTEM_NONE, &errno, atexit);
-  set_color_depth(16);
-  _rgb_r_shift_16 = 11;
-  _rgb_g_shift_16 = 5;
-  _rgb_b_shift_16 = 0;
-  screen = create_bitmap(640, 480);
-  if (!load_game_datafile(GAME_DATAFILE_PATH)) font2871 = smallfont = font;
-  make_colours();
-  RRATE = 60;
+  start_headless_library();
   option_music = false;
   set_file_password("q7;Zr2@x#Lm0v&Tp9!Kd4^Wb6*Hs1");
-  // Zone files go to a directory of their own, never the user's gamedata/,
-  // removed when the program ends.
-  static char dir[] = "/tmp/zone-switch-bench-XXXXXX";
-  if (mkdtemp(dir) && chdir(dir) == 0) {
-    mkdir("gamedata", 0755);
-    atexit([] {
-      const int rc = std::system((std::string("rm -rf '") + dir + "'").c_str());
-      (void)rc;
-    });
-  }
+  use_private_gamedata("zone-switch-bench");
 }
 
-void forget_world() {
-  const int rc = std::system("rm -f gamedata/*.dat");
-  (void)rc;
-}
 
 // Zone addresses by depth (0 surface, 1 cave, 2 space) and level (0: the
 // start zone, level 1 or 2 below and above it; 1: level 1,000; 2: the
