@@ -180,25 +180,11 @@ BENCHMARK(BM_SwitchIntoNewTown)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  use_8bit_text();
-  install_allegro(SYSTEM_NONE, &errno, atexit);
-  set_color_depth(16);
-  _rgb_r_shift_16 = 11;
-  _rgb_g_shift_16 = 5;
-  _rgb_b_shift_16 = 0;
-  screen = create_bitmap(640, 480);
-  if (!load_game_datafile(GAME_DATAFILE_PATH)) font2871 = smallfont = font;
-  make_colours();
-  RRATE = 60;
+  start_headless_library();
   option_music = false;
-  // Zone files go to a folder of their own, removed when the program ends.
-  static char dir[] = "/tmp/towns-bench-XXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) return 1;
-  mkdir("gamedata", 0755);
+  use_private_gamedata("towns-bench");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const int rc = std::system((std::string("rm -rf '") + dir + "'").c_str());
-  (void)rc;
   return 0;
 }
