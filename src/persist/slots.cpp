@@ -61,50 +61,6 @@ bool read_whole(const std::string& path, const std::function<void(FieldReader&)>
   return in.whole;
 }
 
-void read_statistics(int slot) {
-  float earned = 0, spent = 0;
-  int counts[statistic_ints] = {};
-  if (!read_whole(slot_file_name("pstat", slot), [&](FieldReader& in) {
-        earned = in.f();
-        spent = in.f();
-        for (int& c : counts) c = static_cast<int>(in.i());
-      }))
-    return;
-  player->credits_earned = earned;
-  player->credits_spent = spent;
-  for (int k = 0; k < statistic_ints; ++k) player->*statistics[k] = counts[k];
-}
-
-// A binding names a backpack slot (0..17) or nothing; anything else is unbound.
-void read_quick_keys(int slot) {
-  long keys[quick_etu_keys] = {};
-  if (!read_whole(slot_file_name("keycuts", slot), [&](FieldReader& in) {
-        for (long& k : keys) k = in.i();
-      }))
-    return;
-  for (int k = 0; k < quick_etu_keys; ++k)
-    quick_etu[k] = keys[k] >= inv_backpack && keys[k] < inv_backpack + inv_backpack_count
-                       ? static_cast<int>(keys[k])
-                       : no_shortcut;
-}
-
-void read_bookmark(int slot) {
-  long v[bookmark_ints] = {};
-  if (!read_whole(slot_file_name("pbm", slot), [&](FieldReader& in) {
-        for (long& x : v) x = in.i();
-      }))
-    return;
-  if (!zone_address_valid(v[0], v[1], v[2]) || !cell_in_range(v[3], v[4])) {
-    reset_bookmark();
-    return;
-  }
-  bm_zone_x = v[0];
-  bm_zone_y = v[1];
-  bm_zone_z = v[2];
-  bm_x = v[3];
-  bm_y = v[4];
-}
-
 void draw_preview(int slot, int zone_x, int zone_y, int zone_z, int px, int py) {
   const int bg = text_background;
   textprintf_ex(buffer, font2871, px, py, white, bg, "%i.", slot);
@@ -125,6 +81,50 @@ void draw_preview(int slot, int zone_x, int zone_y, int zone_z, int px, int py) 
 }
 
 }  // namespace
+
+void read_slot_statistics(int slot) {
+  float earned = 0, spent = 0;
+  int counts[statistic_ints] = {};
+  if (!read_whole(slot_file_name("pstat", slot), [&](FieldReader& in) {
+        earned = in.f();
+        spent = in.f();
+        for (int& c : counts) c = static_cast<int>(in.i());
+      }))
+    return;
+  player->credits_earned = earned;
+  player->credits_spent = spent;
+  for (int k = 0; k < statistic_ints; ++k) player->*statistics[k] = counts[k];
+}
+
+// A binding names a backpack slot (0..17) or nothing; anything else is unbound.
+void read_slot_quick_keys(int slot) {
+  long keys[quick_etu_keys] = {};
+  if (!read_whole(slot_file_name("keycuts", slot), [&](FieldReader& in) {
+        for (long& k : keys) k = in.i();
+      }))
+    return;
+  for (int k = 0; k < quick_etu_keys; ++k)
+    quick_etu[k] = keys[k] >= inv_backpack && keys[k] < inv_backpack + inv_backpack_count
+                       ? static_cast<int>(keys[k])
+                       : no_shortcut;
+}
+
+void read_slot_bookmark(int slot) {
+  long v[bookmark_ints] = {};
+  if (!read_whole(slot_file_name("pbm", slot), [&](FieldReader& in) {
+        for (long& x : v) x = in.i();
+      }))
+    return;
+  if (!zone_address_valid(v[0], v[1], v[2]) || !cell_in_range(v[3], v[4])) {
+    reset_bookmark();
+    return;
+  }
+  bm_zone_x = v[0];
+  bm_zone_y = v[1];
+  bm_zone_z = v[2];
+  bm_x = v[3];
+  bm_y = v[4];
+}
 
 std::string slot_file_name(const char* kind, int slot) {
   return std::string("gamedata/") + kind + int_to_char(slot) + ".dat";
@@ -216,9 +216,9 @@ bool load_player_slot(int slot, bool preview, int px, int py) {
     }
     return true;
   }
-  read_statistics(slot);
-  read_quick_keys(slot);
-  read_bookmark(slot);
+  read_slot_statistics(slot);
+  read_slot_quick_keys(slot);
+  read_slot_bookmark(slot);
   ZONE* zone = new ZONE();
   player->age_ticks = top_age_ticks;  // the shared world clock, not the slot's own age
   player->zone = zone;

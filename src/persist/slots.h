@@ -33,6 +33,15 @@ void reset_respawn_point();
 void reset_teleporter_link();
 void reset_bookmark();
 
+// The three files a slot keeps beside its player file, read into `player`
+// and the character globals when whole: the statistics, the quick-ETU
+// bindings (one naming no backpack slot is unbound) and the bookmark (one
+// outside the world is put back to its start). A missing file changes
+// nothing; an unreadable one is moved aside and changes nothing.
+void read_slot_statistics(int slot);
+void read_slot_quick_keys(int slot);
+void read_slot_bookmark(int slot);
+
 // Reads gamedata/waypoints.dat (two int fields) under the password in force;
 // a missing file means the last town is zone 50000, 50000. An unreadable one
 // is moved aside and counts as missing; a zone the world cannot hold is read

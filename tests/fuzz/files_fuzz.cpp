@@ -2,8 +2,8 @@
 // the records target does not reach: the rating file, the zone peek that
 // tells a stub from a complete zone, the world key, the waypoint file, a
 // slot's player file (previewed), and the statistics, quick-key and bookmark
-// files of a full slot load (built as slot_load_fuzz). Built with clang's libFuzzer under
-// AddressSanitizer and UndefinedBehaviorSanitizer (scripts/test).
+// files a slot load reads beside it (built as slot_load_fuzz). Built with
+// clang's libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/test).
 //
 // The first byte picks the file (low bits) and how the rest reaches the
 // disk: as it is (bit 0x80), or as the file's text behind an unpacked
@@ -37,10 +37,11 @@ namespace {
 enum Kind { file_rating, file_zone_peek, file_world_key, file_waypoints, file_player_preview,
             file_pstat, file_keycuts, file_pbm, kind_count };
 const int raw_bit = 0x80;
-// A full load saves and reads a whole zone (some 40 ms under the
-// sanitizers), so its files are a target of their own (slot_load_fuzz),
-// which would otherwise starve the quick readers.
-#ifdef FULL_LOADS
+// The three files a slot keeps beside its player file (statistics, quick
+// keys, bookmark) are a target of their own (slot_load_fuzz), built with
+// SLOT_SIDE_FILES: mixing them in here would change what the first byte of
+// each input in this target's corpus means.
+#ifdef SLOT_SIDE_FILES
 const int first_kind = file_pstat, kinds = 3;
 #else
 const int first_kind = file_rating, kinds = file_pstat;
@@ -92,8 +93,8 @@ std::string text_of(const std::string& path, bool world_password) {
   return text;
 }
 
-// A player file of the start zone for the full loads, and that zone, saved
-// once so that each full load reads it instead of generating one.
+// A good player file, put back after each previewed input, and the start
+// zone with a stub beside it for the peek.
 std::string good_player_text;
 
 void prepare_world() {
@@ -137,15 +138,6 @@ void write_seeds(const char* dir) {
       std::fclose(f);
     }
   }
-}
-
-// A full load takes the player into the saved start zone on a new zone
-// object; the fuzz target lets go of the one before.
-void full_load() {
-  ZONE* before = player->zone;
-  player->zone = nullptr;
-  load_player_slot(slot, false, 0, 0);
-  if (before && before != player->zone) delete before;
 }
 
 char work_dir[] = "/dev/shm/files-fuzz-XXXXXX";
@@ -217,8 +209,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       write_file(path, good_player_text, false, false);
       break;
     }
-    default:
-      full_load();
+    case file_pstat:
+      read_slot_statistics(slot);
+      break;
+    case file_keycuts:
+      read_slot_quick_keys(slot);
+      break;
+    case file_pbm:
+      read_slot_bookmark(slot);
       break;
   }
   // Put back what a reader set aside or replaced, for the next input.

@@ -17,6 +17,9 @@
 //   zone_tool fit-player CREDITS CONSTRUCTION
 //                             sets the credits and the building skill of
 //                             the character in slot 0
+//   zone_tool place-player X Y Z x y
+//                             puts the character in slot 0 on cell (x, y)
+//                             of zone (X, Y, Z)
 //   zone_tool player          prints slot 0's credits and, one a line, the
 //                             backpack slots that hold an item
 //   zone_tool check           loads every file under gamedata/ with the
@@ -61,7 +64,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: zone_tool open|terrain|shop|yard X Y Z | cells X Y Z x y... |"
-               " fit-player CREDITS CONSTRUCTION | player | check\n");
+               " fit-player CREDITS CONSTRUCTION | place-player X Y Z x y | player | check\n");
   return 2;
 }
 
@@ -339,8 +342,10 @@ int main(int argc, char** argv) {
                             command == "yard" || command == "cells";
   if (zone_command && (argc < 5 || (command == "cells" ? (argc - 5) % 2 != 0 : argc != 5))) return usage();
   if (command == "fit-player" && argc != 4) return usage();
+  if (command == "place-player" && argc != 7) return usage();
   if (command == "player" && argc != 2) return usage();
-  if (!zone_command && command != "fit-player" && command != "player") return usage();
+  if (!zone_command && command != "fit-player" && command != "place-player" && command != "player")
+    return usage();
   const int x = zone_command ? std::atoi(argv[2]) : 0;
   const int y = zone_command ? std::atoi(argv[3]) : 0;
   const int z = zone_command ? std::atoi(argv[4]) : 0;
@@ -410,8 +415,16 @@ int main(int argc, char** argv) {
       for (int slot = inv_backpack; slot < inv_backpack + inv_backpack_count; ++slot)
         if (ITEM* item = player->inventory[slot]) std::printf("slot %d %s\n", slot, item->name.c_str());
     } else {
-      player->credits = static_cast<float>(std::atof(argv[2]));
-      player->construction = static_cast<float>(std::atof(argv[3]));
+      if (command == "fit-player") {
+        player->credits = static_cast<float>(std::atof(argv[2]));
+        player->construction = static_cast<float>(std::atof(argv[3]));
+      } else {
+        zx = std::atoi(argv[2]);
+        zy = std::atoi(argv[3]);
+        zz = std::atoi(argv[4]);
+        player->x = std::atoi(argv[5]);
+        player->y = std::atoi(argv[6]);
+      }
       // The record names its zone through the actor's zone.
       zone->zone_x = zx;
       zone->zone_y = zy;
