@@ -23,17 +23,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "media/input.h"
-#include "media/platform.h"
 #include "media/resources.h"
-#include "media/sound.h"
-#include "model/actor.h"
-#include "model/arrival.h"
-#include "model/zone.h"
 #include "persist/slots.h"
-#include "shell/game.h"
-#include "shell/playfield.h"
 #include "support/headless.h"
+#include "soak/soak_script.h"
 #include "support/playfield_fixtures.h"
 
 namespace {
@@ -50,18 +43,6 @@ const bool under_address_sanitizer = false;
 const bool under_address_sanitizer = false;
 #endif
 
-// Keys a player may hold: every letter, digit and arrow, space, tab, enter,
-// backspace. Not ESC (it quits) nor F1 (help waits for a running timer).
-std::vector<int> soak_keys() {
-  std::vector<int> keys;
-  for (int k = KEY_A; k <= KEY_Z; ++k) keys.push_back(k);
-  for (int k = KEY_0; k <= KEY_9; ++k) keys.push_back(k);
-  for (int k : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_TAB, KEY_ENTER,
-                KEY_BACKSPACE, KEY_LSHIFT, KEY_LCONTROL})
-    keys.push_back(k);
-  return keys;
-}
-
 long resident_kb() {
   long pages = 0, resident = 0;
   if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -75,15 +56,6 @@ void on_alarm(int) {
   static const char text[] = "soak: a pass has not returned in 30 seconds\n";
   if (write(2, text, sizeof text - 1) < 0) {}
   std::abort();
-}
-
-void switch_zone() {
-  const int x = start_zone_coordinate - 2 + rand() % 5;
-  const int y = start_zone_coordinate - 2 + rand() % 5;
-  const int z = start_zone_coordinate - (rand() % 4 == 0 ? 1 : 0);
-  ZONE* zone = player->zone;
-  zone->request_zone(player, x, y, z, false, true);
-  place_arrival(player, zone, rand() % 78 + 1, rand() % 48 + 1);
 }
 
 }  // namespace
@@ -103,19 +75,8 @@ int main(int argc, char** argv) {
   mkdir("gamedata", 0755);
   if (!create_back_buffer()) return 2;
   reset_playfield_state();
-  option_music = option_sndfx = false;
-  std::memset(const_cast<char*>(key), 0, KEY_MAX);
   srand(seed);
-
-  player = new ACTOR();
-  player->name = "Soak";
-  reset_character_globals();
-  ZONE* zone = new ZONE();
-  player->zone = zone;
-  zone->request_zone(player, start_zone_coordinate, start_zone_coordinate, start_zone_coordinate, true,
-                     false);
-  place_arrival(player, zone, start_cell_x, start_cell_y);
-  begin_play();
+  begin_soak_play();
   std::signal(SIGALRM, on_alarm);
 
   const std::vector<int> keys = soak_keys();
@@ -124,28 +85,14 @@ int main(int argc, char** argv) {
   std::vector<long> rss_after_switch;
   unsigned int count = 0;
   for (long f = 0; f < frames; ++f) {
-    // Each pass a few keys change: held keys stay down for a while, as a
-    // player's do, and now and then the mouse clicks somewhere.
-    for (int k = 0; k < 2; ++k) {
-      const int which = keys[rand() % keys.size()];
-      key[which] = rand() % 3 == 0;
-    }
-    if (rand() % 8 == 0) {
-      mouse_x = rand() % 640;  // no graphics driver: SCREEN_W is 0
-      mouse_y = rand() % 480;
-      mouse_b = rand() % 4 == 0 ? 2 : 1;
-    } else {
-      mouse_b = 0;
-    }
-    frame_counter = ++count;
+    script_soak_input(keys, count);
     alarm(30);
     const auto t0 = std::chrono::steady_clock::now();
-    main_loop_pass();
+    soak_pass();
     const auto t1 = std::chrono::steady_clock::now();
     pass_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    if (!game_playing) game_playing = true;  // a switch-out would have ended play
     if ((f + 1) % switch_every == 0) {
-      switch_zone();
+      soak_switch_zone();
       rss_after_switch.push_back(resident_kb());
     }
   }
