@@ -4,7 +4,9 @@
 # each ended at a random moment by SIGKILL, or by SIGTERM or the close
 # button, which must save and quit with 0. Before one kill in four the east
 # zone is forgotten, so that the crossing (or the load, when the player was
-# saved there) generates a new zone, with its stubs, while the kill lands. After every end, zone_tool check
+# saved there) generates a new zone, with its stubs, while the kill lands;
+# before one in eight the player is put into a forgotten cave below the
+# start, which the load generates with its exits and the stubs above. After every end, zone_tool check
 # reads every file under gamedata/ with the game's readers, and slot 0's
 # saved age and play time never go backwards.
 #   crash_torture.sh GAME DATAFILE SHOTS CLOSE_WINDOW ZONE_TOOL [KILLS TERMS CLOSES]
@@ -18,11 +20,12 @@ SEED=${TORTURE_SEED:-$$}
 RANDOM=$SEED
 
 checks=0 files=0 failures=0 kills=0 terms=0 closes=0 escapes=0
-fresh=0 fresh_made=0
+fresh=0 fresh_made=0 caves=0 caves_made=0
 last_age=-1 last_play=-1 last_mtime=0
-last_zone=0 last_x=0 last_y=0
+last_zone=0 last_z=0 last_x=0 last_y=0
 EAST=50001
 east_file="gamedata/${EAST}5000050000.dat"
+cave_file="gamedata/500005000049999.dat"
 
 # A start that tolerates the game ending at any moment: sets GAME_WIN or
 # returns false once the game is gone.
@@ -77,8 +80,8 @@ check_world() {
     cp -r "$RUN/gamedata" "$SHOTS/torture-failed-$checks" 2>/dev/null
     fail "after $what (end $checks, seed $SEED): $out"
   fi
-  read -r age play zone cx cy < <(echo "$out" |
-    sed -n 's/^slot 0 age \([0-9-]*\) play \([0-9-]*\) at zone \([0-9]*\) [0-9]* [0-9]* cell \([0-9]*\) \([0-9]*\).*/\1 \2 \3 \4 \5/p')
+  read -r age play zone zz cx cy < <(echo "$out" |
+    sed -n 's/^slot 0 age \([0-9-]*\) play \([0-9-]*\) at zone \([0-9]*\) [0-9]* \([0-9]*\) cell \([0-9]*\) \([0-9]*\).*/\1 \2 \3 \4 \5 \6/p')
   if [ -n "${age:-}" ]; then
     mtime=$(stat -c %Y "$RUN/gamedata/player0.dat")
     if [ "$age" -lt "$last_age" ] || [ "$play" -lt "$last_play" ] || [ "$mtime" -lt "$last_mtime" ]; then
@@ -86,22 +89,23 @@ check_world() {
       fail "after $what (end $checks, seed $SEED): slot 0 went back from age $last_age play $last_play to age $age play $play"
     fi
     last_age=$age last_play=$play last_mtime=$mtime
-    last_zone=$zone last_x=$cx last_y=$cy
+    last_zone=$zone last_z=$zz last_x=$cx last_y=$cy
   elif [ "$last_age" -ge 0 ]; then
     failures=$((failures + 1))
     fail "after $what (end $checks, seed $SEED): slot 0 lost its player file"
   fi
 }
 
-# After a session that made the east zone anew (or was to), it becomes open
-# floor again, and a player left inside it off the edge is put back on the
+# After a session that made the east zone or the cave anew (or was to), the
+# east zone becomes open floor again, and a player left off the walk (inside
+# the east zone off its edge, in the cave, anywhere else) is put back on an
 # edge, so that the next walk crosses again. Runs after the check, so the
 # generated files have been read first.
-restore_east() {
+restore_walk() {
   (cd "$RUN" && "$ZONE_TOOL" open "$EAST" 50000 50000) || fail "could not lay the east zone again"
-  if [ "$last_zone" = "$EAST" ] && [ "$last_x" != 0 ]; then
+  if [ "$last_z" = 50000 ] && [ "$last_zone" = "$EAST" ] && [ "$last_x" != 0 ]; then
     (cd "$RUN" && "$ZONE_TOOL" place-player "$EAST" 50000 50000 0 "$last_y") || fail "could not put the player back"
-  elif [ "$last_zone" != 50000 ] && [ "$last_zone" != "$EAST" ]; then
+  elif [ "$last_z" != 50000 ] || { [ "$last_zone" != 50000 ] && [ "$last_zone" != "$EAST" ]; }; then
     (cd "$RUN" && "$ZONE_TOOL" place-player 50000 50000 50000 79 25) || fail "could not put the player back"
   fi
 }
@@ -109,10 +113,14 @@ restore_east() {
 # One session ended by SIGKILL at a random moment from the start: on the
 # title screen, while a slot loads, while a zone is made or saved, in play.
 kill_session() {
-  local forget=""
+  local forget="" cave=""
   if (( RANDOM % 4 == 0 )); then
     forget=yes fresh=$((fresh + 1))
     rm -f "$RUN/$east_file"
+  elif (( RANDOM % 6 == 0 )); then
+    cave=yes caves=$((caves + 1))
+    rm -f "$RUN/$cave_file"
+    (cd "$RUN" && "$ZONE_TOOL" place-player 50000 50000 49999 40 25) || fail "could not put the player in the cave"
   fi
   start_game
   local delay=$(( RANDOM % 2500 + 100 ))
@@ -132,10 +140,13 @@ kill_session() {
   wait_for_exit 20
   [ "$EXIT_CODE" = timeout ] && fail "the game outlived SIGKILL"
   kills=$((kills + 1))
-  check_world "SIGKILL after ${delay} ms${forget:+ (east zone forgotten)}"
+  check_world "SIGKILL after ${delay} ms${forget:+ (east zone forgotten)}${cave:+ (in a forgotten cave)}"
   if [ -n "$forget" ]; then
     [ -e "$RUN/$east_file" ] && fresh_made=$((fresh_made + 1))
-    restore_east
+    restore_walk
+  elif [ -n "$cave" ]; then
+    [ -e "$RUN/$cave_file" ] && caves_made=$((caves_made + 1))
+    restore_walk
   fi
 }
 
@@ -206,6 +217,7 @@ for how in "${plan[@]}"; do
   (( n % 25 == 0 )) && echo "torture: $n of ${#plan[@]} ends, $files file reads so far"
 done
 echo "crash torture (seed $SEED): $kills SIGKILL, $terms SIGTERM, $closes close button ($escapes ESC quits on the way);" \
-  "$fresh kills with the east zone forgotten ($fresh_made made it anew before the kill);" \
+  "$fresh kills with the east zone forgotten ($fresh_made made it anew before the kill)," \
+  "$caves in a forgotten cave ($caves_made made it before the kill);" \
   "$checks checks of gamedata/, $files file reads, $failures failures; slot 0 ends at age $last_age play $last_play;" \
   "last check: $(cd "$RUN" && "$ZONE_TOOL" check | grep -v '^slot [1-9]' | tr '\n' ' ')"
