@@ -20,12 +20,37 @@ SEED=${TORTURE_SEED:-$$}
 RANDOM=$SEED
 
 checks=0 files=0 failures=0 kills=0 terms=0 closes=0 escapes=0
-fresh=0 fresh_made=0 caves=0 caves_made=0
+fresh=0 fresh_made=0 caves=0 caves_made=0 servers=0 lost=0
 last_age=-1 last_play=-1 last_mtime=0
 last_zone=0 last_z=0 last_x=0 last_y=0
 EAST=50001
 east_file="gamedata/${EAST}5000050000.dat"
 cave_file="gamedata/500005000049999.dat"
+
+# The X server is shared by nothing but a long run may outlive it (another
+# job on the machine may end it): one that no longer answers is started
+# again before the next session, and the restarts are counted.
+ensure_xserver() {
+  if ! kill -0 "$XVFB_PID" 2>/dev/null || ! xdpyinfo >/dev/null 2>&1; then
+    echo "torture: the X server on $DISPLAY is gone; starting another" >&2
+    servers=$((servers + 1))
+    start_xvfb
+  fi
+}
+
+# True when the X server went away under a session: the game cannot live
+# without it, so such an end is the machine's, not the game's. It is
+# counted, and the files are still checked.
+lost_server() {
+  if ! kill -0 "$XVFB_PID" 2>/dev/null || ! xdpyinfo >/dev/null 2>&1; then
+    echo "torture: the X server went away during a session" >&2
+    lost=$((lost + 1))
+    [ -n "$GAME_PID" ] && wait_for_exit 30
+    check_world "the X server's end"
+    return 0
+  fi
+  return 1
+}
 
 # A start that tolerates the game ending at any moment: sets GAME_WIN or
 # returns false once the game is gone.
@@ -114,6 +139,7 @@ restore_walk() {
 # title screen, while a slot loads, while a zone is made or saved, in play.
 kill_session() {
   local forget="" cave=""
+  ensure_xserver
   if (( RANDOM % 4 == 0 )); then
     forget=yes fresh=$((fresh + 1))
     rm -f "$RUN/$east_file"
@@ -154,10 +180,11 @@ kill_session() {
 # moment of the walk: it must save and quit with 0 and leave no temporary.
 polite_session() {
   local how=$1
+  ensure_xserver
   start_game
-  window_or_gone || fail "the game ended by itself on the way to $how: $(cat "$RUN/game.out")"
+  window_or_gone || { lost_server && return; fail "the game ended by itself on the way to $how: $(cat "$RUN/game.out")"; }
   into_play
-  still_running || fail "the game ended by itself before $how: $(cat "$RUN/game.out")"
+  still_running || { lost_server && return; fail "the game ended by itself before $how: $(cat "$RUN/game.out")"; }
   walk $(( RANDOM % 3 + 1 ))
   sleep 0.$(( RANDOM % 9 ))
   local before
@@ -168,7 +195,7 @@ polite_session() {
     "$CLOSE_WINDOW" "$GAME_WIN" || fail "could not press the close button"; closes=$((closes + 1))
   fi
   wait_for_exit 30
-  [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after $how (seed $SEED): $(cat "$RUN/game.out")"
+  [ "$EXIT_CODE" = 0 ] || { lost_server && return; fail "exit code $EXIT_CODE after $how (seed $SEED): $(cat "$RUN/game.out")"; }
   ls "$RUN"/gamedata/*.tmp >/dev/null 2>&1 && fail "$how left a temporary: $(ls "$RUN/gamedata")"
   [ -e "$RUN/gamedata/player0.dat" ] || fail "$how did not save slot 0"
   [ "$(stat -c %Y "$RUN/gamedata/player0.dat")" -ge "$before" ] || fail "$how did not save slot 0 anew"
@@ -219,5 +246,5 @@ done
 echo "crash torture (seed $SEED): $kills SIGKILL, $terms SIGTERM, $closes close button ($escapes ESC quits on the way);" \
   "$fresh kills with the east zone forgotten ($fresh_made made it anew before the kill)," \
   "$caves in a forgotten cave ($caves_made made it before the kill);" \
-  "$checks checks of gamedata/, $files file reads, $failures failures; slot 0 ends at age $last_age play $last_play;" \
+  "$checks checks of gamedata/, $files file reads, $failures failures ($lost sessions lost their X server, $servers restarts); slot 0 ends at age $last_age play $last_play;" \
   "last check: $(cd "$RUN" && "$ZONE_TOOL" check | grep -v '^slot [1-9]' | tr '\n' ' ')"
