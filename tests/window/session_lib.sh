@@ -19,9 +19,21 @@ new_lit() {
     -compose minus_src -composite -format "%[fx:mean]" info:
 }
 
-# A new message: the message column gains lit pixels (a new line, or the grey
-# row marking where the next one goes, which moves with every message).
-message_posted() { greater "$(new_lit "$1" "$2" 0 429 106 51)" 0.002; }
+# The share of pixels of a rectangle lit in the later shot whose colour
+# differs from the earlier shot's: earlier, later, x, y, w, h. A line that
+# goes out is not counted; a new one, or one that changes colour, is.
+changed_lit() {
+  local crop=("-crop" "$5x$6+$3+$4" "+repage")
+  convert \( "$SHOTS/$2.png" "${crop[@]}" -colorspace gray -threshold 0 \) \
+    \( "$SHOTS/$1.png" "$SHOTS/$2.png" "${crop[@]}" -compose difference -composite \
+       -colorspace gray -threshold 0 \) \
+    -compose multiply -composite -format "%[fx:mean]" info:
+}
+
+# A message posted: the message column gains a line (and the grey row
+# marking where the next one goes moves), or, when the text is the last
+# one's again, that line flips its colour.
+message_posted() { greater "$(changed_lit "$1" "$2" 0 429 106 51)" 0.002; }
 
 # The checks a command can be given: shot before, shot after.
 check_message() { message_posted "$1" "$2"; }
@@ -34,8 +46,9 @@ check_box() { region_changed "$1" "$2" $CHECK_BOX; }
 
 # Presses key $1 (xdotool name) and polls for up to $4 seconds (default 6)
 # until check $3 holds between the shot before and a new one; keeps that
-# shot as $2. Fails with "$2: ..." when it never does.
-command_key() {
+# shot as $2. try_key answers whether it did; command_key fails with
+# "$2: ..." when it never does.
+try_key() {
   local key=$1 name=$2 check=$3 limit=${4:-6} i
   shot "$SESSION_PREV" 0.3
   send_key "$key"
@@ -43,8 +56,9 @@ command_key() {
     shot "$name" 0.5
     "$check" "$SESSION_PREV" "$name" && { echo "ok: $name"; return 0; }
   done
-  fail "$name: key $key showed nothing ($check)"
+  return 1
 }
+command_key() { try_key "$@" || fail "$2: key $1 showed nothing ($3)"; }
 
 # Shift (or another modifier) held over a key.
 send_chord() {

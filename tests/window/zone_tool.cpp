@@ -19,10 +19,14 @@
 //                             the character in slot 0
 //   zone_tool player          prints slot 0's credits and, one a line, the
 //                             backpack slots that hold an item
-//   zone_tool npc X Y Z x y ATTITUDE
+//   zone_tool npc X Y Z x y ATTITUDE [harmless]
 //                             puts a level 1 human, made as the game makes
-//                             its people, on cell (x, y) with that attitude
-//                             towards the player (61 and more: friendly)
+//                             its people, on cell (x, y) (in place of whoever
+//                             stands there) with that attitude
+//                             towards the player (61 and more: friendly);
+//                             a harmless one wears none of his gear (he still
+//                             carries it) and does no damage, so that a
+//                             script may provoke him and live
 //   zone_tool cell X Y Z x y KIND [N [M]]
 //                             makes cell (x, y) one of: wall, door (closed),
 //                             locked N (a door locked for keycard N),
@@ -70,6 +74,8 @@
 
 #include "media/platform.h"
 #include "model/actor.h"
+#include "model/ground_and_doors.h"
+#include "model/item.h"
 #include "model/world.h"
 #include "model/zone.h"
 #include "media/resources.h"
@@ -440,13 +446,21 @@ int zone_fixture(ZONE& zone, int argc, char** argv) {
   }
   POSITION& cell = zone.pos[i][j];
   if (command == "npc") {
-    if (argc != 8) return usage();
-    if (cell.things[slot_actor].f_exists()) {
-      std::fprintf(stderr, "zone_tool: the cell holds someone already\n");
-      return 1;
+    const bool harmless = argc == 9 && std::string(argv[8]) == "harmless";
+    if (argc != 8 && !harmless) return usage();
+    if (ACTOR* old = cell.things[slot_actor].actor) {
+      cell.things[slot_actor].set_nothing();
+      delete old;
     }
     cell.spawn_general_mob(&zone, 1, 0, 0);
-    cell.things[slot_actor].actor->attitude = std::atoi(argv[7]);
+    ACTOR* person = cell.things[slot_actor].actor;
+    person->attitude = std::atoi(argv[7]);
+    if (harmless) {
+      for (ITEM* item : person->inventory)
+        if (item && item->active && item->slot_letter != slot_effect) take_off(person, item);
+      person->damage = person->fire_damage = person->cold_damage = person->poison_damage =
+          person->electrical_damage = 0.0f;
+    }
   } else if (command == "cell") {
     const int n = argc > 8 ? std::atoi(argv[8]) : 0, m = argc > 9 ? std::atoi(argv[9]) : 0;
     if (argc > 10 || !make_cell(cell, argv[7], n, m)) return usage();
