@@ -46,7 +46,8 @@
 //   zone_tool quest-return X Y Z
 //                             gives slot 0 a return quest with its item in
 //                             the backpack, to be handed in and completed at
-//                             a quest bot of zone (X, Y, Z)
+//                             a quest bot of zone (X, Y, Z); prints "item N",
+//                             the backpack slot of the quest item
 //   zone_tool check           loads every file under gamedata/ with the
 //                             game's readers: the world key, zones and stubs,
 //                             ratings, the waypoint file and each slot's
@@ -544,7 +545,9 @@ int player_fixture(ZONE& zone, int argc, char** argv) {
     quest.target.item->quest_id = fixture_quest_id;
   }
   player->inventory[slot] = item;
-  return write_slot_player(zone, zx, zy, zz) ? 0 : 1;
+  if (!write_slot_player(zone, zx, zy, zz)) return 1;
+  if (command == "quest-return") std::printf("item %d\n", slot);
+  return 0;
 }
 }  // namespace
 
