@@ -22,6 +22,35 @@
 //                             of zone (X, Y, Z)
 //   zone_tool player          prints slot 0's credits and, one a line, the
 //                             backpack slots that hold an item
+//   zone_tool npc X Y Z x y ATTITUDE [harmless]
+//                             puts a level 1 human, made as the game makes
+//                             its people, on cell (x, y) (in place of whoever
+//                             stands there) with that attitude
+//                             towards the player (61 and more: friendly);
+//                             a harmless one wears none of his gear (he still
+//                             carries it) and does no damage, so that a
+//                             script may provoke him and live
+//   zone_tool cell X Y Z x y KIND [N [M]]
+//                             makes cell (x, y) one of: wall, door (closed),
+//                             locked N (a door locked for keycard N),
+//                             terminal N (of level N), workbench, rock (to
+//                             mine), questbot, equipbot (an Equipment Bot
+//                             with no wares), link N M (a travel link to
+//                             cell (N, M) of the same zone)
+//   zone_tool ground X Y Z x y KIND [N]
+//                             lays an item from the game's item factory on
+//                             cell (x, y) (KIND as for give)
+//   zone_tool give KIND [N]   puts an item from the game's item factory into
+//                             slot 0's first free backpack slot: keycard N,
+//                             locktool, materials, blank-ic, ic-kit, porter,
+//                             crystal, etu, device, body (a body wearable) or
+//                             gem; N is a keycard's number, else the level
+//                             (default 2)
+//   zone_tool quest-return X Y Z
+//                             gives slot 0 a return quest with its item in
+//                             the backpack, to be handed in and completed at
+//                             a quest bot of zone (X, Y, Z); prints "item N",
+//                             the backpack slot of the quest item
 //   zone_tool check           loads every file under gamedata/ with the
 //                             game's readers: the world key, zones and stubs,
 //                             ratings, the waypoint file and each slot's
@@ -36,6 +65,7 @@
 // It reads the world key the game made, as the game does.
 #include <allegro.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +78,8 @@
 
 #include "media/platform.h"
 #include "model/actor.h"
+#include "model/ground_and_doors.h"
+#include "model/item.h"
 #include "model/world.h"
 #include "model/zone.h"
 #include "media/resources.h"
@@ -58,13 +90,16 @@
 #include "persist/safe_write.h"
 #include "persist/slots.h"
 #include "persist/world_key.h"
+#include "worldgen/item_factory.h"
 
 namespace {
 
 int usage() {
   std::fprintf(stderr,
                "usage: zone_tool open|terrain|shop|yard X Y Z | cells X Y Z x y... |"
-               " fit-player CREDITS CONSTRUCTION | place-player X Y Z x y | player | check\n");
+               " fit-player CREDITS CONSTRUCTION | place-player X Y Z x y | player | check |"
+               " npc X Y Z x y ATTITUDE | cell X Y Z x y KIND [N [M]] |"
+               " ground X Y Z x y KIND [N] | give KIND [N] | quest-return X Y Z\n");
   return 2;
 }
 
@@ -324,6 +359,199 @@ unsigned long long terrain_hash(const ZONE& zone) {
   return h;
 }
 
+
+// ---- Fixtures laid beside the player ------------------------------------------
+
+// An item of a named kind from the game's own factory; null for an unknown
+// name. `n` is a keycard's number, else the item's level.
+ITEM* make_item(const std::string& kind, int n) {
+  struct Kind {
+    const char* name;
+    int code;
+  };
+  static const Kind kinds[] = {
+      {"keycard", kind_keycard}, {"locktool", kind_locktool},   {"materials", kind_materials},
+      {"blank-ic", kind_blank_ic}, {"ic-kit", kind_ic_kit},     {"porter", kind_asteroid_porter},
+      {"crystal", kind_peace_crystal}, {"etu", kind_etu},       {"device", kind_device},
+      {"body", slot_body},         {"gem", kind_gem},
+  };
+  for (const Kind& k : kinds) {
+    if (kind != k.name) continue;
+    const bool card = k.code == kind_keycard;
+    const int level = card ? 1 : n;
+    return generate_item(level, k.code, type_normal, true, !card, true, false, s_pre_name[0], true, false,
+                         false, false, false, false, card ? n : 0, false);
+  }
+  return nullptr;
+}
+
+// The glyphs the town and building makers give these cells.
+const int model_rock = 132, model_terminal = 135, model_workbench = 136, model_waypoint = 137;
+
+// Turns a cell into a fixture of the named kind; false for an unknown one.
+bool make_cell(POSITION& cell, const std::string& kind, int n, int m) {
+  const Templates t = workshop_templates();
+  const int x = cell.x, y = cell.y;
+  auto solid = [&](int model, int function, const char* name) {
+    cell.land = land_solid;
+    cell.model = model;
+    cell.function = function;
+    cell.color = colour565(15, 30, 15);
+    cell.name = name;
+  };
+  if (kind == "wall") {
+    cell.set_land(t.wall, false, true);
+  } else if (kind == "door") {
+    cell.set_land(t.door, false, true);
+  } else if (kind == "locked") {
+    cell.set_land(t.door, false, true);
+    cell.land = land_locked_door;
+    cell.name = "Locked Door";
+    cell.key_id = n;
+  } else if (kind == "terminal") {
+    solid(model_terminal, function_terminal, "Terminal");
+    cell.level = std::max(1, n);
+  } else if (kind == "workbench") {
+    solid(model_workbench, function_workbench, "Workbench");
+  } else if (kind == "rock") {
+    solid(model_rock, function_none, "Rock");
+    cell.destroy_type = destroy_minable;
+  } else if (kind == "questbot") {
+    solid(model_bot, function_quest_bot, "Quest Bot");
+  } else if (kind == "equipbot") {
+    solid(model_bot, function_equipment_bot, "Equipment Bot");
+  } else if (kind == "link") {
+    cell.land = land_link;
+    cell.model = model_waypoint;
+    cell.color = colour565(7, 17, 31);
+    cell.name = "Teleporter";
+    cell.link_x = n;
+    cell.link_y = m;
+  } else {
+    return false;
+  }
+  cell.x = x;
+  cell.y = y;
+  return true;
+}
+
+bool on_grid(int x, int y) { return x >= 0 && x < zone_width && y >= 0 && y < zone_height; }
+
+// npc, cell and ground: the zone is read whole, changed and written back
+// with the last-visit time it had.
+int zone_fixture(ZONE& zone, int argc, char** argv) {
+  const std::string command = argv[1];
+  if (argc < 7) return usage();
+  const int i = std::atoi(argv[5]), j = std::atoi(argv[6]);
+  if (!on_grid(i, j)) return usage();
+  if (zone.load_zone(zone.zone_x, zone.zone_y, zone.zone_z, false, true) != load_complete) {
+    std::fprintf(stderr, "zone_tool: no complete zone file to change\n");
+    return 1;
+  }
+  POSITION& cell = zone.pos[i][j];
+  if (command == "npc") {
+    const bool harmless = argc == 9 && std::string(argv[8]) == "harmless";
+    if (argc != 8 && !harmless) return usage();
+    if (ACTOR* old = cell.things[slot_actor].actor) {
+      cell.things[slot_actor].set_nothing();
+      delete old;
+    }
+    cell.spawn_general_mob(&zone, 1, 0, 0);
+    ACTOR* person = cell.things[slot_actor].actor;
+    person->attitude = std::atoi(argv[7]);
+    if (harmless) {
+      for (ITEM* item : person->inventory)
+        if (item && item->active && item->slot_letter != slot_effect) take_off(person, item);
+      person->damage = person->fire_damage = person->cold_damage = person->poison_damage =
+          person->electrical_damage = 0.0f;
+    }
+  } else if (command == "cell") {
+    const int n = argc > 8 ? std::atoi(argv[8]) : 0, m = argc > 9 ? std::atoi(argv[9]) : 0;
+    if (argc > 10 || !make_cell(cell, argv[7], n, m)) return usage();
+    if (cell.land == land_link) {
+      cell.link_zone_x = zone.zone_x;
+      cell.link_zone_y = zone.zone_y;
+      cell.link_zone_z = zone.zone_z;
+    }
+  } else {
+    if (argc > 9) return usage();
+    ITEM* item = make_item(argv[7], argc > 8 ? std::atoi(argv[8]) : 2);
+    if (!item) return usage();
+    int slot = first_ground_slot;
+    while (slot < things_per_cell && cell.things[slot].item) ++slot;
+    if (slot == things_per_cell) {
+      delete item;
+      std::fprintf(stderr, "zone_tool: the cell is full\n");
+      return 1;
+    }
+    item->x = i;
+    item->y = j;
+    cell.things[slot].set_item(item);
+  }
+  zone.save_zone(false, true);
+  return 0;
+}
+
+// Writes `player` back as slot 0's record of zone (zx, zy, zz).
+bool write_slot_player(ZONE& zone, int zx, int zy, int zz) {
+  zone.zone_x = zx;
+  zone.zone_y = zy;
+  zone.zone_z = zz;
+  player->zone = &zone;  // the record names its zone through the actor's zone
+  const bool ok = safe_write(slot_file_name("player", 0), [](PACKFILE* f) {
+    player->save_actor(f);
+    return true;
+  });
+  player->zone = nullptr;
+  return ok;
+}
+
+// A number no quest of the game draws, so the quest item is known as ours.
+const int fixture_quest_id = 4242;
+
+// give and quest-return: the player in slot 0 gains an item (and a quest).
+int player_fixture(ZONE& zone, int argc, char** argv) {
+  const std::string command = argv[1];
+  int zx, zy, zz;
+  if (!read_slot_player(zx, zy, zz)) {
+    std::fprintf(stderr, "zone_tool: no readable player in slot 0\n");
+    return 1;
+  }
+  const int slot = first_empty_backpack_slot(player);
+  if (slot < 0) {
+    std::fprintf(stderr, "zone_tool: the backpack is full\n");
+    return 1;
+  }
+  ITEM* item = nullptr;
+  if (command == "give") {
+    if (argc < 3 || argc > 4) return usage();
+    item = make_item(argv[2], argc == 4 ? std::atoi(argv[3]) : 2);
+    if (!item) return usage();
+  } else {
+    if (argc != 5) return usage();
+    QUEST& quest = player->quest;
+    quest.release_target();
+    delete quest.reward;
+    quest.kind = quest_return;
+    quest.variant = 0;
+    quest.id = fixture_quest_id;
+    quest.goals_left = 1;
+    quest.zone_x = quest.return_zone_x = std::atoi(argv[2]);
+    quest.zone_y = quest.return_zone_y = std::atoi(argv[3]);
+    quest.zone_z = quest.return_zone_z = std::atoi(argv[4]);
+    quest.placed = true;
+    quest.reward = make_item("body", 2);
+    item = make_item("gem", 1);
+    item->quest_id = fixture_quest_id;
+    quest.target_name = "";
+    quest.target.set_item(make_item("gem", 1));
+    quest.target.item->quest_id = fixture_quest_id;
+  }
+  player->inventory[slot] = item;
+  if (!write_slot_player(zone, zx, zy, zz)) return 1;
+  if (command == "quest-return") std::printf("item %d\n", slot);
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -344,11 +572,15 @@ int main(int argc, char** argv) {
   if (command == "fit-player" && argc != 4) return usage();
   if (command == "place-player" && argc != 7) return usage();
   if (command == "player" && argc != 2) return usage();
-  if (!zone_command && command != "fit-player" && command != "place-player" && command != "player")
+  const bool fixture = command == "npc" || command == "cell" || command == "ground";
+  const bool gift = command == "give" || command == "quest-return";
+  if (!zone_command && !fixture && !gift && command != "fit-player" && command != "place-player" &&
+      command != "player")
     return usage();
-  const int x = zone_command ? std::atoi(argv[2]) : 0;
-  const int y = zone_command ? std::atoi(argv[3]) : 0;
-  const int z = zone_command ? std::atoi(argv[4]) : 0;
+  if (fixture && argc < 5) return usage();
+  const int x = zone_command || fixture ? std::atoi(argv[2]) : 0;
+  const int y = zone_command || fixture ? std::atoi(argv[3]) : 0;
+  const int z = zone_command || fixture ? std::atoi(argv[4]) : 0;
   use_8bit_text();
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 1;
   std::string key;
@@ -363,7 +595,11 @@ int main(int argc, char** argv) {
   zone->zone_y = y;
   zone->zone_z = z;
   int rc = 0;
-  if (command == "open") {
+  if (fixture) {
+    rc = zone_fixture(*zone, argc, argv);
+  } else if (gift) {
+    rc = player_fixture(*zone, argc, argv);
+  } else if (command == "open") {
     open_floor(*zone);
     zone->save_zone(false, false);
   } else if (command == "yard") {
