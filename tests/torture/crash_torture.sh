@@ -187,8 +187,8 @@ polite_session() {
   still_running || { lost_server && return; fail "the game ended by itself before $how: $(cat "$RUN/game.out")"; }
   walk $(( RANDOM % 3 + 1 ))
   sleep 0.$(( RANDOM % 9 ))
-  local before
-  before=$(stat -c %Y "$RUN/gamedata/player0.dat" 2>/dev/null || echo 0)
+  # The saved age before this session: its own save must go past it.
+  local age_before=$last_age
   if [ "$how" = SIGTERM ]; then
     kill -s TERM "$GAME_PID"; terms=$((terms + 1))
   else
@@ -198,8 +198,9 @@ polite_session() {
   [ "$EXIT_CODE" = 0 ] || { lost_server && return; fail "exit code $EXIT_CODE after $how (seed $SEED): $(cat "$RUN/game.out")"; }
   ls "$RUN"/gamedata/*.tmp >/dev/null 2>&1 && fail "$how left a temporary: $(ls "$RUN/gamedata")"
   [ -e "$RUN/gamedata/player0.dat" ] || fail "$how did not save slot 0"
-  [ "$(stat -c %Y "$RUN/gamedata/player0.dat")" -ge "$before" ] || fail "$how did not save slot 0 anew"
   check_world "$how"
+  [ "$last_age" -gt "$age_before" ] ||
+    fail "$how did not save the session's play: slot 0 still at age $last_age (seed $SEED)"
 }
 
 start_xvfb
