@@ -38,11 +38,12 @@ ensure_xserver() {
   fi
 }
 
-# True when the X server went away under a session: the game cannot live
-# without it, so such an end is the machine's, not the game's. It is
-# counted, and the files are still checked.
+# True when the X server went away under a session, or turned the game away
+# at its start: the game cannot live without it, so such an end is the
+# machine's, not the game's. It is counted, and the files are still checked.
 lost_server() {
-  if ! kill -0 "$XVFB_PID" 2>/dev/null || ! xdpyinfo >/dev/null 2>&1; then
+  if ! kill -0 "$XVFB_PID" 2>/dev/null || ! xdpyinfo >/dev/null 2>&1 ||
+     grep -q "cannot open the game's window" "$RUN/game.out" 2>/dev/null; then
     echo "torture: the X server went away during a session" >&2
     lost=$((lost + 1))
     [ -n "$GAME_PID" ] && wait_for_exit 30

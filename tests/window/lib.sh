@@ -43,7 +43,9 @@ try_xvfb() {
   mkfifo "$fifo"
   exec 9>/tmp/game2871-xvfb.lock
   flock 9
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$RUN/xvfb.log" 2>&1 &
+  # -noreset: a server resets when its last client goes (every time a test's
+  # game ends), and a game that connects during the reset is turned away.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >"$RUN/xvfb.log" 2>&1 &
   XVFB_PID=$!
   read -r -t 20 n <"$fifo" || { flock -u 9; return 1; }
   export DISPLAY=":$n"

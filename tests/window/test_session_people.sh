@@ -51,6 +51,20 @@ click_cell 40 26
 rest_pointer
 command_key m session-mine check_message
 
+# A hailed person turns to the player (then (C)hat and G(R)oup are offered),
+# but his own tick may turn him away again before the next key lands, and on
+# a loaded machine seconds pass between keys: the command that needs his
+# attention is tried after a new hail, a few times.
+after_hail() {
+  local hail_shot=$1 key=$2 name=$3 check=$4 n
+  for n in 1 2 3 4 5; do
+    try_key h "$hail_shot" check_message || echo "$hail_shot: no new message (he may face the player already)"
+    try_key "$key" "$name" "$check" && return 0
+    echo "$name: not offered after the hail; hailing again"
+  done
+  fail "$name: key $key showed nothing after five hails"
+}
+
 # ---- The east person: hail, group, orders ----
 # "Orders:" in white where a non-member's (A)ttack stands in green.
 orders_shown() { greater "$(region_mean "$1" 480 426 56 8 r)" 0.05; }
@@ -58,8 +72,7 @@ joined=""
 for attempt in 1 2 3 4 5 6 7 8; do
   click_cell 41 25
   rest_pointer
-  command_key h session-hail check_message
-  command_key r session-group check_message
+  after_hail session-hail r session-group check_message
   if orders_shown session-group; then joined=yes; break; fi
   echo "the east person declined; laid anew"
   quit_and_check >/dev/null
@@ -91,8 +104,7 @@ click_cell 39 25
 rest_pointer
 shot session-west-person
 greater "$(region_lit session-west-person 480 426 60 8)" 0.02 || fail "no (A)ttack label"
-command_key h session-hail-west check_message
-command_key c session-chat check_message
+after_hail session-hail-west c session-chat check_message
 command_key a session-attack check_panel
 command_key o session-stop check_panel
 # J: the nearest enemy other than the target; from the player himself, the
