@@ -43,6 +43,21 @@ const int zone_coordinate_max = 99999;
 const int zone_depth_max = 50001;
 bool zone_address_valid(long x, long y, long z);
 
+// A zone's level is its distance from the start zone (50000, 50000, 50000),
+// the depth counted twice: the farthest address, a corner of the deepest
+// cave level, has this one. Nothing in the world is made above it: its
+// cells, people and wares take their zone's level, and the player rises at
+// most to the level of the zone he stands in.
+const int highest_zone_level =
+    (zone_coordinate_max - 50000) + (zone_coordinate_max - 50000) + 2 * (50000 - zone_coordinate_min);
+
+// A level read from a file: one above the highest the world makes comes
+// only from a damaged file, and is read as the highest, so that the level
+// curve (which sums one term per level) never runs for billions of terms.
+inline int level_from_file(long level) {
+  return level > highest_zone_level ? highest_zone_level : static_cast<int>(level);
+}
+
 // Several MB: always made on the heap (`new ZONE`), never copied or moved.
 class ZONE {
  public:

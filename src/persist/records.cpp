@@ -330,7 +330,7 @@ void read_item_record(FieldReader& in, ITEM& item, int depth) {
   item.charges = in.f();
   item.effect_duration = in.f();
   item.charge_rate = in.f();
-  item.level = in.i();
+  item.level = level_from_file(in.i());
   const long x = in.i(), y = in.i();
   if (!cell_in_range(x, y)) in.reject();
   item.x = x;
@@ -400,7 +400,7 @@ void read_actor_record(FieldReader& in, ACTOR& a, int* zx, int* zy, int* zz) {
   a.name = in.s();
   a.model = in.i();
   a.color = in.i();
-  a.level = in.i();
+  a.level = level_from_file(in.i());
   long x = in.i(), y = in.i();
   if (!cell_in_range(x, y)) {
     // The player is kept and comes back at the middle of his zone.

@@ -189,7 +189,7 @@ void write_position(const POSITION& c, PACKFILE* file) {
 
 void read_position_record(FieldReader& in, POSITION& c, bool attach, ZONE* zone) {
   c.land = in.i();
-  c.level = in.i();
+  c.level = level_from_file(in.i());
   c.liquid = in.b();
   c.walk_cost = in.f();
   // One value of -1 or below stands for five hazards of 0: the cell keeps its own.
@@ -335,7 +335,7 @@ int ZONE::load_zone(int x, int y, int z, bool peek, bool skip_rating) {
   zone_y = y;
   zone_z = z;
   const long most = in.i();
-  level = in.i();
+  level = level_from_file(in.i());
   const long count = in.i();
   last_visit = static_cast<float>(in.i());
   if (faction_rating < -100) faction_rating = -100;

@@ -37,7 +37,6 @@ namespace {
 
 const int WHITE = 0xffff;
 const int model_wall = 133;       // what a cell out of sight shows, in black
-const int surface_z = 50000;
 
 const int day_length = 350;       // seconds of day: night_timer 350 down to 1
 const int night_end = -250;       // night runs from 0 down to -250

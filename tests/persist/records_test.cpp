@@ -601,6 +601,33 @@ TEST_F(Records, CellCoordinatesOutOfRangeMakeARecordUnreadable) {
   }
 }
 
+// Nothing in the world is made above the highest zone level: a record
+// that says more is damaged, and reads as the highest (the level curve sums
+// one term per level).
+TEST_F(Records, ALevelAboveTheWorldsHighestReadsAsTheHighest) {
+  struct Case { const char* name; int level, read_as; };
+  const Case cases[] = {{"first", 1, 1},
+                        {"highest", highest_zone_level, highest_zone_level},
+                        {"one above", highest_zone_level + 1, highest_zone_level},
+                        {"largest int", 2147483647, highest_zone_level}};
+  for (const Case& c : cases) {
+    ITEM item;
+    item.level = c.level;
+    ITEM back_item;
+    ASSERT_TRUE(read_from(written_bytes([&](PACKFILE* f) { item.save_item(f); }),
+                          [&](PACKFILE* f) { return back_item.load_item(f); }))
+        << c.name;
+    EXPECT_EQ(back_item.level, c.read_as) << "item, " << c.name;
+    ACTOR a;
+    a.level = c.level;
+    ACTOR back;
+    ASSERT_TRUE(read_from(written_bytes([&](PACKFILE* f) { a.save_actor(f); }),
+                          [&](PACKFILE* f) { return back.load_actor(f, nullptr, nullptr, nullptr); }))
+        << c.name;
+    EXPECT_EQ(back.level, c.read_as) << "actor, " << c.name;
+  }
+}
+
 TEST_F(Records, EffectsNestedBeyondTheLimitAreUnreadable) {
   for (int depth : {item_nesting_limit, item_nesting_limit + 1, 10000}) {
     // An ETU whose effect is an ETU whose effect ... `depth` levels deep.

@@ -350,6 +350,40 @@ TEST_F(ZoneFile, AShopCellOfLevelZeroOrBelowIsRestockedAtLevelOne) {
   }
 }
 
+// A damaged file may give a level no zone of the world has: the zone, its
+// shop cell and the NPC standing there read as the highest level, so that a
+// stale load restocks in moments instead of summing the level curve for
+// billions of terms (the records fuzz target found the hang).
+TEST_F(ZoneFile, LevelsAboveTheWorldsHighestReadAsTheHighest) {
+  struct Case { const char* name; int level, read_as; };
+  const Case cases[] = {{"ordinary", 9, 9},
+                        {"highest", highest_zone_level, highest_zone_level},
+                        {"one above", highest_zone_level + 1, highest_zone_level},
+                        {"two billion", 2000000000, highest_zone_level}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto town = make_open_zone();
+    town->level = c.level;
+    town->pos[3][3].stock_kind = function_wielding_bot;
+    town->pos[3][3].level = c.level;
+    put_actor(town.get(), 4, 4, "Grel Ossap")->level = c.level;
+    save(*town, 0);
+    auto fresh = load(50000, 50000, 50000, 0);
+    EXPECT_EQ(fresh->level, c.read_as);
+    EXPECT_EQ(fresh->pos[3][3].level, c.read_as);
+    ASSERT_NE(fresh->pos[4][4].things[0].actor, nullptr);
+    EXPECT_EQ(fresh->pos[4][4].things[0].actor->level, c.read_as);
+    srand(11);
+    int result = 0;
+    auto stale = load(50000, 50000, 50000, 1200, &result);
+    EXPECT_EQ(result, load_complete);
+    for (int k = 1; k <= 7; ++k) {
+      ASSERT_NE(stale->pos[3][3].things[k].item, nullptr) << k;
+      EXPECT_EQ(stale->pos[3][3].things[k].item->level, c.read_as) << k;
+    }
+  }
+}
+
 TEST_F(ZoneFile, EveryStockCellDrawsItsCountTheQuestBotsToo) {
   struct Case { const char* name; int stock_kind; int draws; };
   // Each ware: its apparel kind (none here), the placeholder factory's one

@@ -463,7 +463,19 @@ const LevelCase level_cases[] = {
     {"SpaceAboveTheStart", 50000, 50000, 50001, 2},
     {"FarCorner", 99999, 2, 50000, 99997},
     {"DeepCave", 50000, 50000, 0, 100000},
+    {"TheFarthestAddress", 99999, 99999, 2, 199994},
 };
+
+// The readers take a level above this one as damage: no address the world
+// holds has a higher one, and the farthest has exactly it.
+TEST(ZoneLevelBound, TheHighestZoneLevelIsThatOfTheFarthestAddress) {
+  int highest = 0;
+  for (int x : {zone_coordinate_min, 50000, zone_coordinate_max})
+    for (int y : {zone_coordinate_min, 50000, zone_coordinate_max})
+      for (int z : {zone_coordinate_min, 49999, 50000, zone_depth_max})
+        highest = std::max(highest, zone_level_at(x, y, z));
+  EXPECT_EQ(highest, highest_zone_level);
+}
 
 class ZoneLevel : public HeadlessTest, public ::testing::WithParamInterface<LevelCase> {};
 
