@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A played session, third part: the Inventory panel's commands. The start
 # zone becomes open floor with a door locked for keycard 321 north of the
-# player, a terminal east, a workbench south and open floor west; his
+# player, a terminal east, a workbench south and open floor west and
+# beside the door; his
 # backpack holds a keycard, a locktool, materials, a blank IC, an IC kit, an
 # ETU, a device, a body wearable, two gems, a peace crystal and an asteroid
-# porter. Then: the keycard's (U)NLOCK, L(O)CK, (U)NLOCK; the door's ([)Open
-# and (])Close; the locktool's SET L(O)CK and (P)ICK LOCK; (P)ROGRAM and
+# porter. Then: the keycard's (U)NLOCK, L(O)CK, (U)NLOCK; the door's ([)Open;
+# from the doorway, BUILD (2)FLOOR with a (1)LASER TRAP on it west and with
+# a (2)HEAL POD east; the door's (])Close; the locktool's SET L(O)CK and (P)ICK LOCK; (P)ROGRAM and
 # (H)ACK at the terminal; (1)ASSEMBLE at the workbench; BUILD (2)FLOOR and
 # then (3)TELEPORTER west; the ETU's (A)PPLY, a Shift+F2 shortcut and F2;
 # WE(A)R and REMO(V)E; (A)CTIVATE and DEACTI(V)ATE; the property view by a
@@ -45,6 +47,26 @@ send_key t
 sleep 0.5
 CHECK_BOX="320 192 8 8"
 command_key bracketleft session-door-open check_box
+# A laser trap and a heal pod, from the open doorway, each on a floor built
+# beside it (building reaches only the four cells around the player).
+# A short tap: held longer, the arrow walks on past the doorway.
+send_key Up 0.08
+sleep 1
+for spot in "39 1 laser-trap" "41 2 heal-pod"; do
+  set -- $spot
+  click_cell "$1" 24
+  rest_pointer
+  tool_list
+  select_slot 2
+  command_key 2 "session-build-floor-$1" check_message
+  command_key "$2" "session-build-$3" check_message
+done
+send_key Down 0.08
+sleep 1
+click_cell 40 24
+rest_pointer
+send_key t
+sleep 0.5
 command_key bracketright session-door-close check_box
 tool_list
 select_slot 1
@@ -123,6 +145,10 @@ quit_and_check
 grep -q "^slot 0 .* zone 50000 50000 50001 " <<<"$CHECKED" || fail "the porter did not bring the player to space"
 # The floor built west of the start cell carries the teleporter built on it.
 tool cells $Z 39 25 | grep -q "^39 25 2 " || fail "no teleporter built: $(tool cells $Z 39 25)"
+# And the floors beside the doorway their trap and pod.
+built=$(tool cells $Z 39 24 41 24)
+grep -q "^39 24 .* Laser Trap$" <<<"$built" || fail "no laser trap built: $built"
+grep -q "^41 24 .* Heal Pod$" <<<"$built" || fail "no heal pod built: $built"
 state=$(tool player)
 echo "$state"
 grep -q "^slot " <<<"$state" && fail "items left in the backpack after dropping all"
