@@ -218,6 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case file_pbm:
       read_slot_bookmark(slot);
       break;
+    case kind_count:
+      break;
   }
   // Put back what a reader set aside or replaced, for the next input.
   std::remove((path + ".bad").c_str());

@@ -182,6 +182,9 @@ kill_session() {
 polite_session() {
   local how=$1
   ensure_xserver
+  # Temporaries older than this were left by kills before; they stay until
+  # their file is written again, and are allowed.
+  touch "$RUN/session-start"
   start_game
   window_or_gone || { lost_server && return; fail "the game ended by itself on the way to $how: $(cat "$RUN/game.out")"; }
   into_play
@@ -197,7 +200,9 @@ polite_session() {
   fi
   wait_for_exit 30
   [ "$EXIT_CODE" = 0 ] || { lost_server && return; fail "exit code $EXIT_CODE after $how (seed $SEED): $(cat "$RUN/game.out")"; }
-  ls "$RUN"/gamedata/*.tmp >/dev/null 2>&1 && fail "$how left a temporary: $(ls "$RUN/gamedata")"
+  local left
+  left=$(find "$RUN/gamedata" -name '*.tmp' -newer "$RUN/session-start")
+  [ -z "$left" ] || fail "$how left a temporary (seed $SEED): $left"
   [ -e "$RUN/gamedata/player0.dat" ] || fail "$how did not save slot 0"
   check_world "$how"
   [ "$last_age" -gt "$age_before" ] ||
