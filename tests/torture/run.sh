@@ -2,7 +2,7 @@
 # Runs the crash torture and the full-disk session against a built tree.
 #   tests/torture/run.sh [short|long] [BUILD_DIR]
 # short (scripts/test): 40 SIGKILL, 5 SIGTERM, 5 close button.
-# long: 1000 SIGKILL, 100 SIGTERM, 100 close button (a few hours).
+# long: 1000 SIGKILL, 100 SIGTERM, 100 close button (about an hour).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
