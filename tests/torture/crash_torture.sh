@@ -212,12 +212,7 @@ polite_session() {
 start_xvfb
 # A first clean run makes the world and slot 0; the start zone and its east
 # neighbour become open floor, so that the runs reach the edges.
-start_game
-wait_for_window
-enter_play
-send_key Escape
-wait_for_exit 30
-[ "$EXIT_CODE" = 0 ] || fail "the first run ended with $EXIT_CODE: $(cat "$RUN/game.out")"
+first_run
 for x in 49999 50000 50001; do
   (cd "$RUN" && "$ZONE_TOOL" open "$x" 50000 50000) || fail "could not lay open floor"
 done

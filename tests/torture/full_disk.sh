@@ -20,12 +20,7 @@ red_pixels() {
 start_xvfb
 # The world is made on the ordinary disk: slot 0, the start zone and its
 # neighbours as open floor.
-start_game
-wait_for_window
-enter_play
-send_key Escape
-wait_for_exit 30
-[ "$EXIT_CODE" = 0 ] || fail "the first run ended with $EXIT_CODE: $(cat "$RUN/game.out")"
+first_run
 for x in 49999 50000 50001; do
   (cd "$RUN" && "$ZONE_TOOL" open "$x" 50000 50000) || fail "could not lay open floor"
 done

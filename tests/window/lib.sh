@@ -104,6 +104,18 @@ enter_play() {
   still_running || fail "the game ended on the way into play: $(cat "$RUN/game.out")"
 }
 
+# A first run through the title screen into slot 0 and out with ESC, which
+# must end with 0: it makes the world key, a character in slot 0 and the
+# start zone.
+first_run() {
+  start_game
+  wait_for_window
+  enter_play
+  send_key Escape
+  wait_for_exit 30
+  [ "$EXIT_CODE" = "0" ] || fail "the first run ended with $EXIT_CODE: $(cat "$RUN/game.out")"
+}
+
 # Processor time of the game over $1 seconds, as per cent of one core.
 cpu_percent() {
   local hz t0 t1 w0 w1

@@ -102,12 +102,7 @@ quit_and_check() {
 # The first run makes the world key, a character in slot 0 and the start
 # zone; then the start zone becomes open floor for the fixtures.
 prepare_open_start() {
-  start_game
-  wait_for_window
-  enter_play
-  send_key Escape
-  wait_for_exit 30
-  [ "$EXIT_CODE" = "0" ] || fail "the first run ended with $EXIT_CODE: $(cat "$RUN/game.out")"
+  first_run
   tool open 50000 50000 50000 || fail "could not lay out the start zone"
 }
 

@@ -71,12 +71,7 @@ cell_colour() {
 # which a run west from the start cell reaches) and the character gets the
 # credits and, with $1, the building skill the script relies on.
 prepare_town() {
-  start_game
-  wait_for_window
-  enter_play
-  send_key Escape
-  wait_for_exit 30
-  [ "$EXIT_CODE" = "0" ] || fail "the first run ended with $EXIT_CODE: $(cat "$RUN/game.out")"
+  first_run
   [ -f "$RUN/gamedata/$START" ] || fail "no start zone file after the first run"
   local line
   line=$(tool shop 50000 50000 50000) || fail "could not lay out the workshop town"

@@ -14,12 +14,7 @@ terrain() { (cd "$RUN" && "$ZONE_TOOL" terrain "$@"); }
 start_xvfb
 # A first run makes the world key, a character in slot 0 and the start zone;
 # ESC saves and quits.
-start_game
-wait_for_window
-enter_play
-send_key Escape
-wait_for_exit 20
-[ "$EXIT_CODE" = "0" ] || fail "the first run ended with $EXIT_CODE: $(cat "$RUN/game.out")"
+first_run
 [ -f "$RUN/gamedata/$START" ] || fail "no start zone file after the first run"
 (cd "$RUN" && "$ZONE_TOOL" open 50000 50000 50000) || fail "could not lay open floor in the start zone"
 
