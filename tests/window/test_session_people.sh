@@ -115,7 +115,8 @@ send_key j
 shot session-target-enemy
 
 # ---- The teleporter, from the items' cell ----
-send_key Up 0.3
+# A short tap: held longer, the arrow may walk on onto the teleporter.
+send_key Up 0.08
 sleep 1
 click_cell 40 23
 rest_pointer
