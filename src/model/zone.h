@@ -3,6 +3,7 @@
 // the list of its dead, whose records outlive the handles that may name them.
 #pragma once
 
+#include <climits>
 #include <vector>
 
 #include "model/position.h"
@@ -54,8 +55,11 @@ const int highest_zone_level =
 // A level read from a file: one above the highest the world makes comes
 // only from a damaged file, and is read as the highest, so that the level
 // curve (which sums one term per level) never runs for billions of terms.
+// One below the ints reads as the lowest int: a plain cast would wrap it
+// round to a level of hundreds of millions, past the bound above.
 inline int level_from_file(long level) {
-  return level > highest_zone_level ? highest_zone_level : static_cast<int>(level);
+  if (level > highest_zone_level) return highest_zone_level;
+  return level < INT_MIN ? INT_MIN : static_cast<int>(level);
 }
 
 // Several MB: always made on the heap (`new ZONE`), never copied or moved.

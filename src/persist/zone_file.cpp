@@ -1,5 +1,6 @@
 #include "persist/zone_file.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -335,7 +336,10 @@ int ZONE::load_zone(int x, int y, int z, bool peek, bool skip_rating) {
   zone_y = y;
   zone_z = z;
   const long most = in.i();
-  level = level_from_file(in.i());
+  // No zone is below level 1 (the start zone's): the people and wares made
+  // for it on a zone switch take their level from it, and the item rolls
+  // divide by it.
+  level = std::max(1, level_from_file(in.i()));
   const long count = in.i();
   last_visit = static_cast<float>(in.i());
   if (faction_rating < -100) faction_rating = -100;

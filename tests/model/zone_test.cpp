@@ -177,3 +177,21 @@ TEST(Zone, ReleasingAnotherZoneLeavesThePlayersHandlesAlone) {
   EXPECT_EQ(hero.zone, his.get());
   player = nullptr;
 }
+
+// A level from a file is held between the lowest int and the highest zone
+// level; one the ints cannot hold must not wrap round into range (a level
+// of -3990000000 cast to an int is 304967296, and the level curve summed
+// that many terms while a stale shop restocked: found by fuzzing).
+TEST(ZoneLevelFromFile, IsKeptBetweenTheLowestIntAndTheHighestLevel) {
+  struct Case { long level; int read_as; };
+  const Case cases[] = {{-3990000000L, INT_MIN},
+                        {static_cast<long>(INT_MIN) - 1, INT_MIN},
+                        {INT_MIN, INT_MIN},
+                        {-5, -5},
+                        {0, 0},
+                        {1, 1},
+                        {highest_zone_level, highest_zone_level},
+                        {highest_zone_level + 1L, highest_zone_level},
+                        {4294967301L, highest_zone_level}};
+  for (const Case& c : cases) EXPECT_EQ(level_from_file(c.level), c.read_as) << c.level;
+}

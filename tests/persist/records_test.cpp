@@ -628,6 +628,31 @@ TEST_F(Records, ALevelAboveTheWorldsHighestReadsAsTheHighest) {
   }
 }
 
+// A level the ints cannot hold, below them, reads as the lowest int rather
+// than wrapping round to hundreds of millions.
+TEST_F(Records, ALevelBelowTheIntsReadsAsTheLowestInt) {
+  const auto with_level = [](std::string text, const std::string& level) {
+    const size_t at = text.find("|4321|");
+    EXPECT_NE(at, std::string::npos);
+    return text.replace(at + 1, 4, level);
+  };
+  for (const char* level : {"-3990000000", "-2147483649"}) {
+    SCOPED_TRACE(level);
+    ITEM item;
+    item.level = 4321;
+    ITEM back_item;
+    ASSERT_TRUE(read_from(with_level(written_bytes([&](PACKFILE* f) { item.save_item(f); }), level),
+                          [&](PACKFILE* f) { return back_item.load_item(f); }));
+    EXPECT_EQ(back_item.level, INT_MIN);
+    ACTOR a;
+    a.level = 4321;
+    ACTOR back;
+    ASSERT_TRUE(read_from(with_level(written_bytes([&](PACKFILE* f) { a.save_actor(f); }), level),
+                          [&](PACKFILE* f) { return back.load_actor(f, nullptr, nullptr, nullptr); }));
+    EXPECT_EQ(back.level, INT_MIN);
+  }
+}
+
 TEST_F(Records, EffectsNestedBeyondTheLimitAreUnreadable) {
   for (int depth : {item_nesting_limit, item_nesting_limit + 1, 10000}) {
     // An ETU whose effect is an ETU whose effect ... `depth` levels deep.

@@ -569,6 +569,51 @@ TEST_F(DamagedZoneFile, CountsLinksAndBiomesOutOfRange) {
   }
 }
 
+// Found by fuzzing: a stale shop cell whose level is below the ints was cast
+// round to a level of hundreds of millions, and restocking summed the level
+// curve for minutes. It reads as the lowest int and restocks at level 1.
+TEST_F(DamagedZoneFile, AShopCellLevelBelowTheIntsRestocksAtLevelOne) {
+  auto town = make_open_zone();
+  town->pos[3][3].stock_kind = function_wielding_bot;  // weapons: their damage always rolls
+  town->pos[3][3].level = 4321;
+  save(*town, 0);
+  std::string text = unpacked_file(path);
+  const size_t at = text.find("|4321|");
+  ASSERT_NE(at, std::string::npos);
+  put(text.replace(at + 1, 4, "-3990000000"));
+  auto fresh = load(50000, 50000, 50000, 0);
+  EXPECT_EQ(fresh->pos[3][3].level, INT_MIN);
+  srand(11);
+  int result = 0;
+  auto stale = load(50000, 50000, 50000, 1200, &result);
+  EXPECT_EQ(result, load_complete);
+  for (int k = 1; k <= 7; ++k) {
+    ASSERT_NE(stale->pos[3][3].things[k].item, nullptr) << k;
+    EXPECT_EQ(stale->pos[3][3].things[k].item->level, 1) << k;
+  }
+}
+
+// No zone of the world is below level 1; a file that says so is damaged,
+// and the zone reads as level 1 (a switch into it made its people's gear at
+// its level, and the item rolls divide by it: level 0 crashed, a level of
+// minus a billion summed the level curve for minutes).
+TEST_F(DamagedZoneFile, AZoneLevelBelowOneReadsAsOne) {
+  for (const char* level : {"0", "-5", "-1000000000", "-3990000000"}) {
+    SCOPED_TRACE(level);
+    auto zone = make_open_zone();
+    zone->level = 4321;
+    save(*zone, 0);
+    std::string text = unpacked_file(path);
+    const size_t at = text.find("|4321|");
+    ASSERT_NE(at, std::string::npos);
+    put(text.replace(at + 1, 4, level));
+    int result = 0;
+    auto back = load(50000, 50000, 50000, 0, &result);
+    EXPECT_EQ(result, load_complete);
+    EXPECT_EQ(back->level, 1);
+  }
+}
+
 TEST_F(ZoneFile, ACellRecordCountingMoreThanNineteenItemsIsUnreadable) {
   for (int items : {19, 20}) {
     POSITION cell;
