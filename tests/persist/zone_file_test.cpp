@@ -64,6 +64,18 @@ class ZoneFile : public HeadlessTest {
     if (result) *result = r;
     return zone;
   }
+  // The zone file (50000, 50000, 50000) loaded stale: its shop cell at
+  // (3, 3) restocked, the first seven wares made at `level`.
+  void expect_stale_shop_restocked_at(int level) {
+    srand(11);
+    int result = 0;
+    auto stale = load(50000, 50000, 50000, 1200, &result);
+    EXPECT_EQ(result, load_complete);
+    for (int k = 1; k <= 7; ++k) {
+      ASSERT_NE(stale->pos[3][3].things[k].item, nullptr) << k;
+      EXPECT_EQ(stale->pos[3][3].things[k].item->level, level) << k;
+    }
+  }
   bool any_message(const std::string& start) {
     for (const MESSAGE& m : msg)
       if (m.timer > 0 && m.text.compare(0, start.size(), start) == 0) return true;
@@ -342,11 +354,7 @@ TEST_F(ZoneFile, AShopCellOfLevelZeroOrBelowIsRestockedAtLevelOne) {
     town->pos[3][3].stock_kind = function_wielding_bot;  // weapons: their damage always rolls
     town->pos[3][3].level = level;
     save(*town, 0);
-    srand(11);
-    int result = 0;
-    auto back = load(50000, 50000, 50000, 1200, &result);
-    EXPECT_EQ(result, load_complete);
-    for (int k = 1; k <= 7; ++k) EXPECT_NE(back->pos[3][3].things[k].item, nullptr) << k;
+    expect_stale_shop_restocked_at(1);
   }
 }
 
@@ -373,14 +381,7 @@ TEST_F(ZoneFile, LevelsAboveTheWorldsHighestReadAsTheHighest) {
     EXPECT_EQ(fresh->pos[3][3].level, c.read_as);
     ASSERT_NE(fresh->pos[4][4].things[0].actor, nullptr);
     EXPECT_EQ(fresh->pos[4][4].things[0].actor->level, c.read_as);
-    srand(11);
-    int result = 0;
-    auto stale = load(50000, 50000, 50000, 1200, &result);
-    EXPECT_EQ(result, load_complete);
-    for (int k = 1; k <= 7; ++k) {
-      ASSERT_NE(stale->pos[3][3].things[k].item, nullptr) << k;
-      EXPECT_EQ(stale->pos[3][3].things[k].item->level, c.read_as) << k;
-    }
+    expect_stale_shop_restocked_at(c.read_as);
   }
 }
 
@@ -533,6 +534,13 @@ class DamagedZoneFile : public ZoneFile {
   void put(const std::string& unpacked) {
     write_packed_file(path, unpacked);
   }
+  // The saved file again with its one level field of 4321 reading `level`.
+  void put_with_level(const std::string& level) {
+    std::string text = unpacked_file(path);
+    const size_t at = text.find("|4321|");
+    ASSERT_NE(at, std::string::npos);
+    put(text.replace(at + 1, 4, level));
+  }
 };
 
 TEST_F(DamagedZoneFile, CutShortAnywhere) {
@@ -577,20 +585,10 @@ TEST_F(DamagedZoneFile, AShopCellLevelBelowTheIntsRestocksAtLevelOne) {
   town->pos[3][3].stock_kind = function_wielding_bot;  // weapons: their damage always rolls
   town->pos[3][3].level = 4321;
   save(*town, 0);
-  std::string text = unpacked_file(path);
-  const size_t at = text.find("|4321|");
-  ASSERT_NE(at, std::string::npos);
-  put(text.replace(at + 1, 4, "-3990000000"));
+  put_with_level("-3990000000");
   auto fresh = load(50000, 50000, 50000, 0);
   EXPECT_EQ(fresh->pos[3][3].level, INT_MIN);
-  srand(11);
-  int result = 0;
-  auto stale = load(50000, 50000, 50000, 1200, &result);
-  EXPECT_EQ(result, load_complete);
-  for (int k = 1; k <= 7; ++k) {
-    ASSERT_NE(stale->pos[3][3].things[k].item, nullptr) << k;
-    EXPECT_EQ(stale->pos[3][3].things[k].item->level, 1) << k;
-  }
+  expect_stale_shop_restocked_at(1);
 }
 
 // No zone of the world is below level 1; a file that says so is damaged,
@@ -603,10 +601,7 @@ TEST_F(DamagedZoneFile, AZoneLevelBelowOneReadsAsOne) {
     auto zone = make_open_zone();
     zone->level = 4321;
     save(*zone, 0);
-    std::string text = unpacked_file(path);
-    const size_t at = text.find("|4321|");
-    ASSERT_NE(at, std::string::npos);
-    put(text.replace(at + 1, 4, level));
+    put_with_level(level);
     int result = 0;
     auto back = load(50000, 50000, 50000, 0, &result);
     EXPECT_EQ(result, load_complete);
