@@ -631,10 +631,8 @@ TEST_F(Records, ALevelAboveTheWorldsHighestReadsAsTheHighest) {
 // A level the ints cannot hold, below them, reads as the lowest int rather
 // than wrapping round to hundreds of millions.
 TEST_F(Records, ALevelBelowTheIntsReadsAsTheLowestInt) {
-  const auto with_level = [](std::string text, const std::string& level) {
-    const size_t at = text.find("|4321|");
-    EXPECT_NE(at, std::string::npos);
-    return text.replace(at + 1, 4, level);
+  const auto with_level = [](const std::string& text, const std::string& level) {
+    return with_first(text, "|4321|", "|" + level + "|");
   };
   for (const char* level : {"-3990000000", "-2147483649"}) {
     SCOPED_TRACE(level);

@@ -536,10 +536,7 @@ class DamagedZoneFile : public ZoneFile {
   }
   // The saved file again with its one level field of 4321 reading `level`.
   void put_with_level(const std::string& level) {
-    std::string text = unpacked_file(path);
-    const size_t at = text.find("|4321|");
-    ASSERT_NE(at, std::string::npos);
-    put(text.replace(at + 1, 4, level));
+    put(with_first(unpacked_file(path), "|4321|", "|" + level + "|"));
   }
 };
 
@@ -555,12 +552,7 @@ TEST_F(DamagedZoneFile, CutShortAnywhere) {
 
 TEST_F(DamagedZoneFile, CountsLinksAndBiomesOutOfRange) {
   const std::string good = good_bytes();
-  auto with = [&](const std::string& from, const std::string& to) {
-    std::string s = good;
-    size_t at = s.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return s.replace(at, from.size(), to);
-  };
+  auto with = [&](const std::string& from, const std::string& to) { return with_first(good, from, to); };
   struct Case { const char* name; std::string bytes; };
   const Case cases[] = {
       {"population", with("c|37|12|21|", "c|37|12|4001|")},

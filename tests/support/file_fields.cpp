@@ -1,5 +1,7 @@
 #include "support/file_fields.h"
 
+#include <gtest/gtest.h>
+
 #include "persist/memory_file.h"
 
 std::string written_bytes(const std::function<void(PACKFILE*)>& write) {
@@ -45,4 +47,13 @@ void write_packed_file(const std::string& path, const std::string& bytes) {
   PACKFILE* f = pack_fopen(path.c_str(), "wp");
   if (!bytes.empty()) pack_fwrite(bytes.data(), static_cast<long>(bytes.size()), f);
   pack_fclose(f);
+}
+
+std::string with_first(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no \"" << from << "\" in the text";
+    return text;
+  }
+  return text.replace(at, from.size(), to);
 }

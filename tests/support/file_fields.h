@@ -17,6 +17,10 @@ std::vector<std::string> fields_of(const std::string& bytes);
 // does not open).
 std::string unpacked_file(const std::string& path);
 
+// `text` with its first `from` replaced by `to`; a test failure when it
+// holds no `from` (the text is then returned as it was).
+std::string with_first(std::string text, const std::string& from, const std::string& to);
+
 // Runs `read` on a packfile over `bytes` and returns its result.
 bool read_from(const std::string& bytes, const std::function<bool(PACKFILE*)>& read);
 
